@@ -60,12 +60,16 @@ def pngquant(rgba, dither):
     return im
 
 
-def save_indexed(im, path, keep_alpha):
-    """Write a P-mode image with only IHDR, PLTE, (tRNS,) IDAT, IEND."""
+def save_indexed(im, path, keep_alpha, ncolours=None):
+    """Write a P-mode image with only IHDR, PLTE, (tRNS,) IDAT, IEND.
+
+    The palette is cut to the entries in use, or to `ncolours` entries when
+    several files must share it."""
     assert im.mode == "P"
     index = np.array(im)
     out = Image.fromarray(index, "P")
-    ncolours = int(index.max()) + 1
+    if ncolours is None:
+        ncolours = int(index.max()) + 1
     palette = im.getpalette()[: 3 * ncolours]
     out.putpalette(palette)
     kwargs = {}
@@ -98,10 +102,12 @@ def render_frames(out_dir, size, suffix):
         renders.append(flatten(rsvg("frames.svg", size, size, css)))
     # One palette for all three: quantise them stacked, then cut apart.
     sheet = pngquant(np.concatenate(renders, axis=0), dither=False)
+    ncolours = int(np.array(sheet).max()) + 1
     for i in range(len(POSES)):
         part = sheet.crop((0, i * size, size, (i + 1) * size))
         part.putpalette(sheet.getpalette())
-        save_indexed(part, os.path.join(out_dir, f"frame{i}{suffix}.png"), keep_alpha=False)
+        path = os.path.join(out_dir, f"frame{i}{suffix}.png")
+        save_indexed(part, path, keep_alpha=False, ncolours=ncolours)
 
 
 def render_icon(svg, size, path):
