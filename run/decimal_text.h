@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace run {
+
+// A count written in decimal, optionally followed by a fixed suffix, in a buffer of its own:
+// writing it allocates nothing and consults no locale.
+class DecimalText {
+public:
+    std::string_view write(std::int64_t value) {
+        const auto end = std::to_chars(buffer_.data(), buffer_.data() + kDigitsRoom, value).ptr;
+        return {buffer_.data(), static_cast<std::size_t>(end - buffer_.data())};
+    }
+
+    std::string_view write(std::int64_t value, std::string_view suffix) {
+        const std::string_view digits = write(value);
+        const std::size_t suffixLength = std::min(suffix.size(), kSuffixRoom);
+        std::memcpy(buffer_.data() + digits.size(), suffix.data(), suffixLength);
+        return {buffer_.data(), digits.size() + suffixLength};
+    }
+
+private:
+    static constexpr std::size_t kDigitsRoom = 20; // "-9223372036854775808"
+    static constexpr std::size_t kSuffixRoom = 44;
+    std::array<char, kDigitsRoom + kSuffixRoom> buffer_{};
+};
+
+} // namespace run

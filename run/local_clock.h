@@ -1,0 +1,41 @@
+#pragma once
+
+#include "run/clock.h"
+
+#include <cstdint>
+#include <ctime>
+
+namespace run {
+
+// The time of day "H:mm:ss" of an instant in the local time zone (daylight saving included),
+// written in 24-hour form without any locale.
+TimeOfDayText localTimeOfDay(std::time_t instant);
+
+// The machine's local clock. One call costs one read of the kernel's coarse real-time clock
+// (a few nanoseconds through the vDSO); the local conversion runs only when the second changes.
+class LocalClock final : public Clock {
+public:
+    using SecondsSource = std::time_t (*)();
+
+    // Whole seconds of the kernel's coarse real-time clock, at most one tick (about 4 ms) behind.
+    static std::time_t coarseRealtimeSeconds();
+
+    explicit LocalClock(SecondsSource source = &coarseRealtimeSeconds) : source_(source) {}
+
+    TimeOfDayText timeOfDay() override {
+        const std::time_t now = source_();
+        if (now != convertedSecond_) [[unlikely]] {
+            convert(now);
+        }
+        return text_;
+    }
+
+private:
+    void convert(std::time_t now);
+
+    SecondsSource source_;
+    std::time_t convertedSecond_ = -1;
+    TimeOfDayText text_{};
+};
+
+} // namespace run

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "run/clock.h"
+#include "run/decimal_text.h"
+#include "run/second_text.h"
+
+#include <concepts>
+#include <cstdint>
+#include <string_view>
+
+namespace run {
+
+inline constexpr std::string_view kEatingCaption = "☆食事中☆";
+inline constexpr std::string_view kAgainCaption = "ＳＴＡＲＴ"; // full-width, unlike the first "START"
+inline constexpr std::string_view kResultSuffix = "杯たべたよ☆";
+
+// What a pass needs of its window: the START button, the result line, the three frame holders,
+// the window's background picture and the window-level run state.
+template <typename Form>
+concept PassWindow = requires(Form& form, std::string_view text) {
+    form.Command1.setCaption(text);
+    form.Label1.setText(text);
+    form.setBackgroundPicture(form.Image1[0]);
+    { form.bowlCount } -> std::same_as<std::int64_t&>;
+    { form.stopSecond } -> std::same_as<SecondText&>;
+    { form.frameStep } -> std::same_as<int&>;
+};
+
+// One step of the eating animation: four steps of frame 0, three of frame 1, three of
+// frame 2, then a step that counts the bowl and leaves frame 2 standing.
+template <PassWindow Form>
+inline void takeStep(Form& form) {
+    if (form.frameStep <= 3) {
+        form.setBackgroundPicture(form.Image1[0]);
+        ++form.frameStep;
+    } else if (form.frameStep <= 6) {
+        form.setBackgroundPicture(form.Image1[1]);
+        ++form.frameStep;
+    } else if (form.frameStep <= 9) {
+        form.setBackgroundPicture(form.Image1[2]);
+        ++form.frameStep;
+    } else {
+        form.frameStep = 0;
+        ++form.bowlCount;
+    }
+}
+
+// A whole timed pass: eat as fast as the machine allows until the clock's seconds reach the
+// second ten seconds after the start, then show the score.
+template <PassWindow Form>
+void runPass(Form& form, Clock& clock) {
+    form.Command1.setCaption(kEatingCaption);
+    form.bowlCount = 0;
+    form.stopSecond = ComputeStopSecond(ReadSecondText(clock));
+
+    DecimalText countText;
+    SecondText nowSecond;
+    do {
+        takeStep(form);
+        form.Label1.setText(countText.write(form.bowlCount));
+        nowSecond = ReadSecondText(clock);
+    } while (nowSecond != form.stopSecond);
+
+    form.setBackgroundPicture(form.Image1[2]);
+    form.Label1.setText(countText.write(form.bowlCount, kResultSuffix));
+    form.Command1.setCaption(kAgainCaption);
+}
+
+} // namespace run

@@ -1,0 +1,72 @@
+#include "ui/widgets_p.h"
+#include "ui/windowing.h"
+
+#include <QCoreApplication>
+
+#include <ctime>
+
+namespace ui::detail {
+
+namespace {
+std::int64_t coarseMonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+} // namespace
+
+void runHandler(const std::function<void()>& handler) {
+    framePacer.enterHandler();
+    handler();
+    framePacer.leaveHandler();
+}
+
+void FramePacer::enterHandler() {
+    if (busyHandlers_++ == 0) {
+        // The handler's first change goes on the screen at once.
+        nextFrameAt_ = 0;
+        operationsUntilCheck_ = 1;
+    }
+}
+
+void FramePacer::leaveHandler() {
+    if (busyHandlers_ == 1) {
+        // Whatever input arrived while the handler ran is still queued: let it reach the
+        // gate now and be thrown away, so nothing acts on it afterwards.
+        syncWithWindowSystem();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    if (--busyHandlers_ == 0) {
+        for (Window* window : liveWindows()) {
+            window->scheduleRepaint();
+        }
+    }
+}
+
+void FramePacer::check() {
+    operationsUntilCheck_ = kOperationsPerCheck;
+    if (busyHandlers_ == 0) {
+        return;
+    }
+    const std::int64_t now = coarseMonotonicNanoseconds();
+    if (now < nextFrameAt_) {
+        return;
+    }
+    nextFrameAt_ = now + kFrameInterval.count();
+    presentFrame();
+}
+
+void FramePacer::presentFrame() {
+    if (livePainting_) {
+        for (Window* window : liveWindows()) {
+            window->repaintNow();
+        }
+    }
+    // Exposures, the window manager's pings and closes get through; input is held by the
+    // gate and thrown away.
+    QCoreApplication::processEvents();
+    ++framesPresented_;
+}
+
+} // namespace ui::detail

@@ -1,0 +1,87 @@
+#pragma once
+
+// The toolkit widgets behind the windowing layer's windows and controls. Private to ui/.
+
+#include "ui/windowing.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui::detail {
+
+inline QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont toQFont(const Font& font);
+
+// The pictures compiled into the program, each loaded once and shared by every window and
+// holder that shows it, so that showing a picture is a pointer store.
+class PictureStore {
+public:
+    const QPixmap* picture(std::string_view resource);
+
+private:
+    std::map<std::string, QPixmap, std::less<>> pictures_;
+};
+
+PictureStore& pictureStore();
+
+// Every window alive, for the frame pacer to put on the screen.
+std::vector<Window*>& liveWindows();
+
+// A window's client area: draws the window's background picture.
+class SurfaceWidget final : public QWidget {
+public:
+    explicit SurfaceWidget(const Window& window) : window_(window) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Window& window_;
+};
+
+// A label as its window draws it: the text is shaped only when painted.
+class LabelWidget final : public QWidget {
+public:
+    LabelWidget(QWidget* parent, const Label& label, const LabelLayout& layout);
+
+    QString currentText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Label& label_;
+    QFont font_;
+    Qt::Alignment alignment_;
+    bool wordWrap_;
+    std::optional<QColor> background_;
+};
+
+struct WindowWidgets {
+    std::unique_ptr<SurfaceWidget> surface;
+
+    static const QPixmap* background(const Window& window) { return window.background_; }
+};
+
+// Runs a program handler: input is held back and thrown away until it returns.
+void runHandler(const std::function<void()>& handler);
+
+// On X11: keep the window out of the task bar and the pager (call before it is mapped).
+void skipTaskbarAndPager(QWidget* window);
+// On X11: wait until the server has sent every event it had, so draining the queue is complete.
+void syncWithWindowSystem();
+
+} // namespace ui::detail

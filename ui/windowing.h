@@ -1,0 +1,297 @@
+#pragma once
+
+// The windowing layer: windows built from layouts, their controls, and the event loop.
+// It is the only part of the program that talks to Qt Widgets; everything else speaks
+// through the types declared here.
+//
+// Program handlers (a click, a mouse press) run one at a time on the event thread. While a
+// handler runs, the layer keeps its windows alive underneath it: about sixty times a second
+// it puts their current state on the screen and lets the window system's own traffic
+// through, while user input is held back and thrown away when the handler returns.
+//
+// The operations a busy handler repeats (a label's text, a window's background picture)
+// are plain stores into the control: compare, store, note the changed area. Nothing is
+// shaped, allocated or painted until a frame is due.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QPixmap;
+class QWidget;
+class QPushButton;
+
+namespace ui {
+
+// Positions and sizes are in pixels at 96 dpi, from the top-left corner of the client area.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+struct Color {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+enum class Border { None, FixedSingle };
+enum class Placement { CenterScreen, CenterOwner };
+enum class Alignment { Left, Center, Right };
+
+// A font face by name at a size in points, regular weight. An empty family is the toolkit's
+// default font.
+struct Font {
+    std::string_view family;
+    double pointSize = 0;
+};
+
+struct WindowLayout {
+    std::string_view name;
+    std::string_view title;
+    Border border = Border::None;
+    bool taskbarEntry = true;
+    Placement placement = Placement::CenterScreen;
+    Size clientSize;
+    std::string_view background; // picture resource, drawn at its own size from the top-left
+    std::string_view icon;       // picture resource; empty for none of its own
+};
+
+struct ButtonLayout {
+    std::string_view name;
+    Rect geometry;
+    std::string_view caption;
+    Font font;
+};
+
+struct LabelLayout {
+    std::string_view name;
+    Rect geometry;
+    std::string_view text;
+    Font font;
+    Alignment alignment = Alignment::Left;
+    bool transparent = false; // the window's picture shows around the text
+    Color background;         // used when not transparent
+    bool wordWrap = false;
+};
+
+struct PictureHolderLayout {
+    std::string_view name;
+    Rect geometry;
+    std::string_view picture; // picture resource
+};
+
+struct ApplicationIdentity {
+    std::string_view name;
+    std::string_view displayName;
+    std::string_view version;
+};
+
+// A failed window operation ends the program: one line on standard error naming the
+// operation, and exit status 1.
+[[noreturn]] void fail(std::string_view operation, std::string_view detail);
+
+class Window;
+
+namespace detail {
+
+// The area of a window changed since it was last put on the screen.
+struct DirtyArea {
+    int left = 0;
+    int top = 0;
+    int right = 0; // exclusive
+    int bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    void add(const Rect& area) {
+        if (empty()) {
+            *this = {area.left, area.top, area.left + area.width, area.top + area.height};
+            return;
+        }
+        left = std::min(left, area.left);
+        top = std::min(top, area.top);
+        right = std::max(right, area.left + area.width);
+        bottom = std::max(bottom, area.top + area.height);
+    }
+};
+
+// Paces the frames shown while a handler keeps the event thread busy. Every control
+// operation counts down; only when the count runs out is a coarse clock read to see whether
+// a frame is due, so the cost per operation is one decrement.
+class FramePacer {
+public:
+    static constexpr int kOperationsPerCheck = 1024;
+    static constexpr std::chrono::nanoseconds kFrameInterval = std::chrono::microseconds(16'667);
+
+    void tick() {
+        if (--operationsUntilCheck_ <= 0) [[unlikely]] {
+            check();
+        }
+    }
+
+    bool handlerBusy() const { return busyHandlers_ > 0; }
+    bool inputHeld() const { return busyHandlers_ > 0 && inputReleases_ == 0; }
+    bool livePainting() const { return livePainting_; }
+    void setLivePainting(bool on) { livePainting_ = on; }
+    std::int64_t framesPresented() const { return framesPresented_; }
+
+    void enterHandler();
+    void leaveHandler();
+    // While a popup menu or a modal window waits for the user, input goes to it.
+    void releaseInput() { ++inputReleases_; }
+    void holdInput() { --inputReleases_; }
+
+private:
+    void check();
+    void presentFrame();
+
+    int operationsUntilCheck_ = kOperationsPerCheck;
+    int busyHandlers_ = 0;
+    int inputReleases_ = 0;
+    bool livePainting_ = true;
+    std::int64_t nextFrameAt_ = 0; // coarse monotonic nanoseconds
+    std::int64_t framesPresented_ = 0;
+};
+
+inline FramePacer framePacer;
+
+struct WindowWidgets;
+
+} // namespace detail
+
+// The event loop and the program-wide settings: identity, fonts, input during handlers.
+class Application {
+public:
+    Application(int& argc, char** argv, const ApplicationIdentity& identity);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Runs the event loop until the program ends; yields the exit status.
+    int run();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// A picture holder: carries a picture for the window to show; placed outside the client
+// area, it never shows itself.
+class PictureHolder {
+public:
+    PictureHolder(Window& owner, const PictureHolderLayout& layout);
+    ~PictureHolder();
+    PictureHolder(const PictureHolder&) = delete;
+    PictureHolder& operator=(const PictureHolder&) = delete;
+
+    const QPixmap* picture() const { return picture_; }
+
+private:
+    const QPixmap* picture_;
+    QWidget* widget_;
+};
+
+class Window {
+public:
+    explicit Window(const WindowLayout& layout);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void show();
+
+    // The holder's picture becomes the background, drawn at its own size from the top-left.
+    void setBackgroundPicture(const PictureHolder& holder) {
+        if (holder.picture() != background_) {
+            background_ = holder.picture();
+            noteChanged({0, 0, clientSize_.width, clientSize_.height});
+        }
+        detail::framePacer.tick();
+    }
+
+    bool showsPictureOf(const PictureHolder& holder) const {
+        return background_ == holder.picture();
+    }
+
+    // The window's toolkit widget, for tests and measurements that look underneath.
+    QWidget* nativeWidget() const;
+
+private:
+    friend class Label;
+    friend class Button;
+    friend class PictureHolder;
+    friend class detail::FramePacer;
+    friend struct detail::WindowWidgets;
+
+    void noteChanged(const Rect& area) {
+        dirty_.add(area);
+        if (!detail::framePacer.handlerBusy()) [[unlikely]] {
+            scheduleRepaint();
+        }
+    }
+    void scheduleRepaint();
+    void repaintNow();
+
+    WindowLayout layout_;
+    Size clientSize_;
+    const QPixmap* background_ = nullptr;
+    detail::DirtyArea dirty_;
+    std::unique_ptr<detail::WindowWidgets> widgets_;
+};
+
+// A text label drawn by its window over the window's picture.
+class Label {
+public:
+    Label(Window& owner, const LabelLayout& layout);
+    ~Label();
+    Label(const Label&) = delete;
+    Label& operator=(const Label&) = delete;
+
+    void setText(std::string_view text) {
+        if (text != text_) {
+            text_.assign(text.data(), text.size()); // within the reserved room: no allocation
+            owner_->noteChanged(geometry_);
+        }
+        detail::framePacer.tick();
+    }
+
+    std::string_view text() const { return text_; }
+
+private:
+    Window* owner_;
+    Rect geometry_;
+    std::string text_;
+    QWidget* widget_;
+};
+
+class Button {
+public:
+    Button(Window& owner, const ButtonLayout& layout);
+    ~Button();
+    Button(const Button&) = delete;
+    Button& operator=(const Button&) = delete;
+
+    void setCaption(std::string_view caption);
+    std::string_view caption() const { return caption_; }
+
+    // The handler runs as a program handler: input is held back until it returns.
+    void onClick(std::function<void()> handler);
+
+private:
+    std::string caption_;
+    std::function<void()> clickHandler_;
+    QPushButton* widget_;
+};
+
+} // namespace ui
