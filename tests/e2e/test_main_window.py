@@ -1,0 +1,120 @@
+"""The real program in a real X server with a window manager, used as a person uses it."""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, str(Path(__file__).parent))
+from xsession import XSession, is_busy, save, wait_until  # noqa: E402
+
+BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench"))
+ASSETS = Path(__file__).resolve().parents[2] / "assets"
+SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
+CLIENT = (225, 257)
+PICTURE = (0, 0, 224, 224)
+LABEL = (0, 184, 225, 217)
+BUTTON = (0, 224, 225, 257)
+
+
+def region(image, box, origin):
+    x, y = origin
+    return image.crop((x + box[0], y + box[1], x + box[2], y + box[3]))
+
+
+def differs(a, b):
+    return ImageChops.difference(a, b).getbbox() is not None
+
+
+def without_label_band(image):
+    """The picture with the result line's rows blanked, for comparing frames under a text."""
+    copy = image.copy()
+    copy.paste((0, 0, 0), (0, LABEL[1], PICTURE[2], LABEL[3]))
+    return copy
+
+
+def read_result_line(image):
+    """The result line's text by OCR (Japanese model), from a picture of the label."""
+    big = image.convert("L").resize((image.width * 4, image.height * 4), Image.LANCZOS)
+    path = SHOTS / "result-line-ocr.png"
+    big.save(path)
+    out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7"],
+                         capture_output=True, text=True)
+    return out.stdout.replace(" ", "").strip()
+
+
+class MainWindowInXTest(unittest.TestCase):
+    def setUp(self):
+        self.session = XSession().__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.program = self.session.start(BINARY.resolve())
+        self.wid = self.session.find_window()
+        self.origin = self.session.geometry(self.wid)[:2]
+
+    def shot(self, name):
+        image = self.session.screenshot(name)
+        save(region(image, (0, 0) + CLIENT, self.origin), SHOTS, name)
+        return image
+
+    def test_window_is_borderless_centred_and_off_the_task_bar(self):
+        x, y, width, height = self.session.geometry(self.wid)
+        self.assertEqual((width, height), CLIENT)
+        self.assertEqual((x, y), ((1024 - 225) // 2, (768 - 257) // 2))
+        state = self.session.property(self.wid, "_NET_WM_STATE")
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
+        self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
+        self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
+        self.assertIn("_NET_WM_ICON(CARDINAL)", self.session.property(self.wid, "_NET_WM_ICON"))
+
+    def test_a_pass_paints_live_and_ends_with_the_score_on_frame_two(self):
+        first = self.shot("main-window-start")
+        frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
+        self.assertFalse(differs(region(first, PICTURE, self.origin), frame0),
+                         "the window does not start on frame 0")
+        start_button = region(first, BUTTON, self.origin)
+
+        x, y = self.origin
+        self.session.click(x + 112, y + 240)
+        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        during = [self.shot(f"main-window-during-{n}") for n in range(3)]
+        pictures = [region(shot, (0, 0) + CLIENT, self.origin) for shot in during]
+        self.assertTrue(any(differs(a, b) for a, b in zip(pictures, pictures[1:])),
+                        "nothing on the screen changed during the pass")
+        self.assertTrue(differs(region(during[0], BUTTON, self.origin), start_button),
+                        "the caption did not change when the pass began")
+
+        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        after = self.shot("main-window-result")
+        frame2 = Image.open(ASSETS / "frame2.png").convert("RGB")
+        self.assertFalse(differs(without_label_band(region(after, PICTURE, self.origin)),
+                                 without_label_band(frame2)),
+                         "the window does not show frame 2 after the pass")
+        self.assertTrue(differs(region(after, BUTTON, self.origin), start_button),
+                        "the caption is still the first one after the pass")
+        text = read_result_line(region(after, LABEL, self.origin))
+        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
+
+    def test_input_during_a_pass_is_thrown_away(self):
+        x, y = self.origin
+        self.session.click(x + 112, y + 240)
+        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        for _ in range(5):
+            self.session.click(x + 112, y + 240)
+            self.session.key("space", "Return")
+        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.assertFalse(is_busy(self.program, window=1.0), "a second pass started")
+
+    def test_alt_f4_ends_the_program_with_status_zero(self):
+        x, y = self.origin
+        self.session.click(x + 20, y + 20)  # a left press on the picture focuses, nothing more
+        self.session.key("alt+F4")
+        self.assertEqual(self.program.wait(10), 0)
+
+
+if __name__ == "__main__":
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    unittest.main(verbosity=2)

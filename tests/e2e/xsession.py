@@ -1,0 +1,150 @@
+"""A real X session for end-to-end tests: Xvfb, the openbox window manager, and the program,
+driven with xdotool the way a person would drive it, and looked at through screenshots."""
+
+import os
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from PIL import Image
+
+WINDOW_TITLE = "ぬぺらベンチマーク"
+
+
+class TimedOut(AssertionError):
+    pass
+
+
+def wait_until(condition, timeout, what, interval=0.05):
+    """Polls condition until it returns something truthy; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimedOut(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class XSession:
+    """Xvfb with openbox on a free display. Use as a context manager."""
+
+    def __init__(self, width=1024, height=768, window_manager=True, extra_env=None):
+        self.width, self.height = width, height
+        self.window_manager = window_manager
+        self.extra_env = extra_env or {}
+        self.processes = []
+        self.scratch = Path(tempfile.mkdtemp(prefix="nupera-e2e-"))
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        with os.fdopen(read_end) as display_number:
+            self.display = ":" + display_number.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=str(self.scratch),
+                        LC_ALL="C.UTF-8", **self.extra_env)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if self.window_manager:
+            self.processes.append(subprocess.Popen(
+                ["openbox", "--sm-disable"], env=self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            wait_until(lambda: "window id" in self.tool("xprop", "-root",
+                                                        "_NET_SUPPORTING_WM_CHECK"),
+                       10, "openbox to manage the screen")
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        return False
+
+    def tool(self, *command, check=False):
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True,
+                                check=check)
+        return result.stdout
+
+    def start(self, binary, env=None):
+        self.stderr_path = self.scratch / "program-stderr.txt"
+        with open(self.stderr_path, "w") as stderr:
+            process = subprocess.Popen([str(binary)], env=dict(self.env, **(env or {})),
+                                       stdout=subprocess.DEVNULL, stderr=stderr)
+        self.processes.append(process)
+        return process
+
+    def program_stderr(self):
+        return self.stderr_path.read_text()
+
+    def find_window(self, title=WINDOW_TITLE, timeout=10):
+        """The id of the mapped window with this title."""
+        def mapped():
+            for wid in self.tool("xdotool", "search", "--onlyvisible", "--name",
+                                 f"^{title}$").split():
+                return int(wid)
+            return None
+        return wait_until(mapped, timeout, f"a window titled {title!r}")
+
+    def geometry(self, wid):
+        """(x, y, width, height) of the window's client area on the screen."""
+        info = self.tool("xwininfo", "-id", str(wid))
+        fields = {}
+        for line in info.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                fields[key.strip()] = value.strip()
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def property(self, wid, name):
+        return self.tool("xprop", "-id", str(wid), name).strip()
+
+    def frame_of(self, wid):
+        """The window manager's frame around the window: its parent below the root."""
+        tree = self.tool("xwininfo", "-tree", "-id", str(wid))
+        for line in tree.splitlines():
+            if line.strip().startswith("Parent window id:"):
+                return int(line.split(":")[1].split()[0], 16)
+        return None
+
+    def screenshot(self, name):
+        path = self.scratch / f"{name}.png"
+        self.tool("import", "-window", "root", str(path), check=True)
+        return Image.open(path).convert("RGB")
+
+    def click(self, x, y, button=1):
+        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button),
+                  check=True)
+
+    def key(self, *keys):
+        self.tool("xdotool", "key", "--clearmodifiers", *keys, check=True)
+
+
+def cpu_seconds(process):
+    """User plus system CPU time the process has used, from /proc."""
+    fields = Path(f"/proc/{process.pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def is_busy(process, window=0.3):
+    """Whether the process spent most of a short window on the CPU, as during a pass."""
+    before = cpu_seconds(process)
+    time.sleep(window)
+    return cpu_seconds(process) - before > window * 0.6
+
+
+def save(image, folder, name):
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    image.save(folder / f"{name}.png")
