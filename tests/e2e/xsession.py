@@ -124,8 +124,7 @@ class XSession:
         return Image.open(path).convert("RGB")
 
     def click(self, x, y, button=1):
-        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button),
-                  check=True)
+        self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button), check=True)
 
     def key(self, *keys):
         self.tool("xdotool", "key", "--clearmodifiers", *keys, check=True)

@@ -1,0 +1,275 @@
+// The real main window under Qt's offscreen platform, driven through real clicks.
+
+#include "main_window/form1.h"
+#include "scripted_clock.h"
+#include "ui/windowing.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+QImage picture(const char* resource) {
+    return QImage(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage grabClient(Form1& form) {
+    return form.nativeWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The columns of `area` where the window differs from the bare picture: the text's ink.
+std::optional<std::pair<int, int>> inkColumns(const QImage& window, const QImage& bare,
+                                              const QRect& area) {
+    std::optional<std::pair<int, int>> ink;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (window.pixel(x, y) != bare.pixel(x, y)) {
+                ink = ink ? std::pair{ink->first, x} : std::pair{x, x};
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+int frameShown(const Form1& form) {
+    for (int frame = 0; frame < 3; ++frame) {
+        if (form.showsPictureOf(form.Image1[static_cast<std::size_t>(frame)])) {
+            return frame;
+        }
+    }
+    return -1;
+}
+
+QPushButton* startButton(Form1& form) {
+    return form.nativeWidget()->findChild<QPushButton*>(QStringLiteral("Command1"));
+}
+
+const QRect kPicture(0, 0, 224, 224);
+const QRect kLabel(0, 184, 225, 33);
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowIsABorderless225By257WindowWithTitleAndIcon() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        QWidget* window = form.nativeWidget();
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window->size(), QSize(225, 257));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->windowTitle(), QStringLiteral("ぬぺらベンチマーク"));
+        QCOMPARE(window->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+    }
+
+    void controlsSitWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Command1") << "Command1" << QRect(0, 224, 225, 33);
+        QTest::newRow("Label1") << "Label1" << QRect(0, 184, 225, 33);
+        QTest::newRow("Image1(0)") << "Image1(0)" << QRect(240, 0, 224, 224);
+        QTest::newRow("Image1(1)") << "Image1(1)" << QRect(240, 48, 224, 224);
+        QTest::newRow("Image1(2)") << "Image1(2)" << QRect(240, 96, 224, 224);
+    }
+    void controlsSitWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        ScriptedClock clock({});
+        Form1 form(clock);
+        auto* control = form.nativeWidget()->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    void fontsResolveToTheIpaGothicFaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("Command1") << "Command1" << 15.75;
+        QTest::newRow("Label1") << "Label1" << 21.75;
+    }
+    void fontsResolveToTheIpaGothicFaces() {
+        QFETCH(QString, name);
+        QFETCH(qreal, pointSize);
+        ScriptedClock clock({});
+        Form1 form(clock);
+        auto* control = form.nativeWidget()->findChild<QWidget*>(name);
+        QCOMPARE(control->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(control->font().pointSizeF(), pointSize);
+        QCOMPARE(control->font().weight(), QFont::Normal);
+    }
+
+    void startsOnFrameZeroWithAnEmptyResultLineAndAsciiStartFocused() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        QCOMPARE(frameShown(form), 0);
+        QCOMPARE(form.Label1.text(), std::string_view());
+        QCOMPARE(startButton(form)->text(), QStringLiteral("START"));
+        QCOMPARE(QApplication::focusWidget(), startButton(form));
+        // Only START takes the focus; the holders stay off the visible window.
+        QCOMPARE(grabClient(form).copy(kPicture), picture(":/pictures/frame0.png"));
+    }
+
+    void aClickRunsAPassThatTheWindowShowsStepByStep() {
+        ScriptedClock clock({{"23:59:55", 1}, {"23:59:58", 30}, {"0:00:05", 1}});
+        Form1 form(clock);
+        form.show();
+        struct Seen {
+            QString caption;
+            std::string label;
+            int frame;
+        };
+        std::vector<Seen> seen;
+        clock.onReading([&](std::int64_t reading) {
+            if (reading > 0) {
+                seen.push_back({startButton(form)->text(), std::string(form.Label1.text()),
+                                frameShown(form)});
+            }
+        });
+        QTest::mouseClick(startButton(form), Qt::LeftButton);
+
+        QCOMPARE(static_cast<int>(seen.size()), 31);
+        for (const Seen& step : seen) {
+            QCOMPARE(step.caption, QStringLiteral("☆食事中☆"));
+        }
+        QCOMPARE(seen[0].frame, 0);
+        QCOMPARE(seen[0].label, std::string("0"));
+        QCOMPARE(seen[4].frame, 1);
+        QCOMPARE(seen[7].frame, 2);
+        QCOMPARE(seen[10].label, std::string("1"));
+        QCOMPARE(seen[30].label, std::string("2"));
+
+        QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
+        QCOMPARE(form.Label1.text(), std::string_view("2杯たべたよ☆"));
+        QCOMPARE(frameShown(form), 2);
+        QCOMPARE(form.frameStep, 9);
+        const QImage shown = grabClient(form);
+        QCOMPARE(shown.copy(0, 0, 224, 184), picture(":/pictures/frame2.png").copy(0, 0, 224, 184));
+    }
+
+    void spaceAndEnterOnTheFocusedButtonRunAPass_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void spaceAndEnterOnTheFocusedButtonRunAPass() {
+        QFETCH(int, key);
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        QCOMPARE(clock.readings(), std::int64_t{2});
+        QCOMPARE(form.Label1.text(), std::string_view("0杯たべたよ☆"));
+    }
+
+    void inputQueuedDuringAPassIsThrownAway() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        QPushButton* button = startButton(form);
+        clock.onReading([&](std::int64_t reading) {
+            if (reading != 20) {
+                return;
+            }
+            const QPointF centre = QRectF(button->rect()).center();
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::postEvent(
+                    button, new QMouseEvent(QEvent::MouseButtonPress, centre,
+                                            button->mapToGlobal(centre), Qt::LeftButton,
+                                            Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(
+                    button, new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                            button->mapToGlobal(centre), Qt::LeftButton,
+                                            Qt::NoButton, Qt::NoModifier));
+                QCoreApplication::postEvent(
+                    button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+                QCoreApplication::postEvent(
+                    button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(clock.readings(), std::int64_t{52}); // one pass; a second would read again
+        QVERIFY(!button->isDown());
+    }
+
+    void aResultLineTooWideForTheLabelIsNarrowedNotCut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("short score, right-aligned") << "1" << false;
+        QTest::newRow("nine digits") << "123456789杯たべたよ☆" << true;
+        QTest::newRow("twelve digits") << "123456789012杯たべたよ☆" << true;
+    }
+    void aResultLineTooWideForTheLabelIsNarrowedNotCut() {
+        QFETCH(QString, text);
+        QFETCH(bool, fills);
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        const QImage bare = grabClient(form);
+        form.Label1.setText(text.toStdString());
+        const auto ink = inkColumns(grabClient(form), bare, kLabel);
+        QVERIFY(ink.has_value());
+        QVERIFY2(ink->second >= 215, "the text does not reach the right edge");
+        QVERIFY2(ink->second <= 224, "the text runs past the label");
+        if (fills) {
+            QVERIFY2(ink->first > 0, "the text is cut at the left edge");
+            QVERIFY2(ink->first < 12, "a long text does not use the label's width");
+        } else {
+            QVERIFY(ink->first > 190);
+        }
+    }
+
+    void theResultLineIsTransparentOverThePicture() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        form.Label1.setText("1");
+        const QImage shown = grabClient(form);
+        const QImage frame0 = picture(":/pictures/frame0.png");
+        // Left of the digit the label shows the picture itself.
+        QCOMPARE(shown.copy(0, 184, 150, 33), frame0.copy(0, 184, 150, 33));
+    }
+
+    void aPictureThatDoesNotLoadEndsTheProgramNamingTheOperation() {
+        QTemporaryDir runtimeDir;
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(FAILING_PICTURE_PROBE), {});
+        QVERIFY(probe.waitForFinished(10000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardError()),
+                 QStringLiteral("nupera-bench: load picture failed: :/pictures/missing.png\n"));
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application application(argc, argv,
+                                {.name = "nupera-bench-test", .displayName = "", .version = ""});
+    Form1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_form1.moc"
