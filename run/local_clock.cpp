@@ -5,7 +5,9 @@
 namespace run {
 
 namespace {
-constexpr char digit(int value) { return static_cast<char>('0' + value); }
+constexpr char digit(int value) {
+    return static_cast<char>('0' + value);
+}
 } // namespace
 
 TimeOfDayText localTimeOfDay(std::time_t instant) {

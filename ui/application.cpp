@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QObject>
 #include <QStringList>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,11 +26,10 @@ void substituteJapaneseFonts() {
                                {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
                                 QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
                                 QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                               {QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"),
-                                QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(
+        QStringLiteral("ＭＳ ゴシック"),
+        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+         QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"), QStringLiteral("IPAPGothic")});
 }
 
 bool isUserInput(QEvent::Type type) {

@@ -27,8 +27,8 @@ LabelWidget::LabelWidget(QWidget* parent, const Label& label, const LabelLayout&
     : QWidget(parent), label_(label), font_(toQFont(layout.font)),
       alignment_(toQtAlignment(layout.alignment)), wordWrap_(layout.wordWrap) {
     if (!layout.transparent) {
-        background_ = QColor(layout.background.red, layout.background.green,
-                             layout.background.blue);
+        background_ =
+            QColor(layout.background.red, layout.background.green, layout.background.blue);
     }
     setFont(font_);
     // Presses go through to the window underneath, as on the picture around the text.

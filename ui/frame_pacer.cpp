@@ -2,7 +2,6 @@
 #include "ui/windowing.h"
 
 #include <QCoreApplication>
-
 #include <ctime>
 
 namespace ui::detail {

@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <map>
 #include <memory>

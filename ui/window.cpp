@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-
 #include <algorithm>
 
 namespace ui {

@@ -1,11 +1,9 @@
 #include "ui/widgets_p.h"
 
 #include <QGuiApplication>
-
-#include <xcb/xcb.h>
-
 #include <array>
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace ui::detail {
 

@@ -114,6 +114,16 @@ class MainWindowInXTest(unittest.TestCase):
         self.session.key("alt+F4")
         self.assertEqual(self.program.wait(10), 0)
 
+    def test_a_close_during_a_pass_is_not_lost(self):
+        x, y = self.origin
+        self.session.click(x + 112, y + 240)
+        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        self.session.key("alt+F4")
+        wait_until(lambda: not self.session.tool("xdotool", "search", "--onlyvisible",
+                                                 "--name", "^ぬぺらベンチマーク$").strip(),
+                   5, "the window to leave the screen")
+        self.assertEqual(self.program.wait(15), 0)
+
 
 if __name__ == "__main__":
     SHOTS.mkdir(parents=True, exist_ok=True)

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,8 +137,8 @@ private slots:
         std::vector<Seen> seen;
         clock.onReading([&](std::int64_t reading) {
             if (reading > 0) {
-                seen.push_back({startButton(form)->text(), std::string(form.Label1.text()),
-                                frameShown(form)});
+                seen.push_back(
+                    {startButton(form)->text(), std::string(form.Label1.text()), frameShown(form)});
             }
         });
         QTest::mouseClick(startButton(form), Qt::LeftButton);
@@ -192,13 +191,13 @@ private slots:
             const QPointF centre = QRectF(button->rect()).center();
             for (int i = 0; i < 3; ++i) {
                 QCoreApplication::postEvent(
-                    button, new QMouseEvent(QEvent::MouseButtonPress, centre,
-                                            button->mapToGlobal(centre), Qt::LeftButton,
-                                            Qt::LeftButton, Qt::NoModifier));
+                    button,
+                    new QMouseEvent(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
+                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
                 QCoreApplication::postEvent(
-                    button, new QMouseEvent(QEvent::MouseButtonRelease, centre,
-                                            button->mapToGlobal(centre), Qt::LeftButton,
-                                            Qt::NoButton, Qt::NoModifier));
+                    button,
+                    new QMouseEvent(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre),
+                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
                 QCoreApplication::postEvent(
                     button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
                 QCoreApplication::postEvent(

@@ -5,7 +5,6 @@
 #include "scripted_clock.h"
 
 #include <QTest>
-
 #include <array>
 #include <string>
 #include <vector>
@@ -52,8 +51,8 @@ struct Step {
 };
 
 // Runs one pass of `steps` steps: the clock shows `start` until the last step reads `stop`.
-std::vector<Step> runScriptedPass(RecordingForm& form, std::string_view start,
-                                  std::int64_t steps, std::string_view stop) {
+std::vector<Step> runScriptedPass(RecordingForm& form, std::string_view start, std::int64_t steps,
+                                  std::string_view stop) {
     ScriptedClock clock({{start, steps}, {stop, 1}});
     std::vector<Step> seen;
     clock.onReading([&](std::int64_t reading) {
@@ -76,8 +75,8 @@ private slots:
         QTest::addColumn<QString>("stop");
         for (int start = 0; start < 60; ++start) {
             const int stop = (start + 10) % 60;
-            QTest::addRow("%02d", start) << QString::asprintf("%02d", start)
-                                         << QString::asprintf("%02d", stop);
+            QTest::addRow("%02d", start)
+                << QString::asprintf("%02d", start) << QString::asprintf("%02d", stop);
         }
     }
     void stopSecondIsTenSecondsLaterWrappingAtTheMinute() {
@@ -91,10 +90,14 @@ private slots:
     void secondsAreCutFromOneAndTwoDigitHours_data() {
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("seconds");
-        QTest::newRow("one-digit hour") << "9:59:07" << "07";
-        QTest::newRow("two-digit hour") << "10:00:42" << "42";
-        QTest::newRow("midnight") << "0:00:00" << "00";
-        QTest::newRow("last second of the day") << "23:59:59" << "59";
+        QTest::newRow("one-digit hour") << "9:59:07"
+                                        << "07";
+        QTest::newRow("two-digit hour") << "10:00:42"
+                                        << "42";
+        QTest::newRow("midnight") << "0:00:00"
+                                  << "00";
+        QTest::newRow("last second of the day") << "23:59:59"
+                                                << "59";
     }
     void secondsAreCutFromOneAndTwoDigitHours() {
         QFETCH(QString, time);
@@ -116,8 +119,8 @@ private slots:
         RecordingForm form;
         const auto steps = runScriptedPass(form, "12:00:30", 23, "12:00:40");
         // frames 0 ×4, 1 ×3, 2 ×3, then the counting step, twice over, then frame 0 again
-        const std::vector<int> frames = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2,
-                                         0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 0};
+        const std::vector<int> frames = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 0,
+                                         0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 0};
         QCOMPARE(static_cast<int>(steps.size()), 23);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             QCOMPARE(steps[i].frame, frames[i]);
@@ -158,15 +161,15 @@ private slots:
         const auto steps = runScriptedPass(form, "12:00:10", 1, "12:00:20");
         QCOMPARE(steps.front().label, std::string("1"));
         QCOMPARE(form.frameStep, 0);
-        QCOMPARE(form.bowlCount, std::int64_t{1}); // counted afresh: the last pass's bowls are not added
+        QCOMPARE(form.bowlCount,
+                 std::int64_t{1}); // counted afresh: the last pass's bowls are not added
     }
 
     void frameStepNeverLeavesZeroToTen() {
         RecordingForm form;
         ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 1000}, {"12:00:10", 1}});
-        clock.onReading([&](std::int64_t) {
-            QVERIFY(form.frameStep >= 0 && form.frameStep <= 10);
-        });
+        clock.onReading(
+            [&](std::int64_t) { QVERIFY(form.frameStep >= 0 && form.frameStep <= 10); });
         run::runPass(form, clock);
     }
 

@@ -1,0 +1,86 @@
+// The real clock's adapter, fed chosen instants instead of the machine's clock.
+
+#include "run/local_clock.h"
+#include "run/second_text.h"
+
+#include <QTest>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+void useTimeZone(const char* zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+std::time_t scriptedNow = 0;
+std::time_t readScriptedNow() {
+    return scriptedNow;
+}
+
+} // namespace
+
+class LocalClockTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { unsetenv("TZ"); }
+
+    void timeOfDayIsLocal24HourTime_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<qint64>("instant");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTC midnight") << "UTC" << qint64{0} << "0:00:00";
+        QTest::newRow("UTC last second of the day") << "UTC" << qint64{86399} << "23:59:59";
+        QTest::newRow("Tokyo, one-digit hour") << "Asia/Tokyo" << qint64{1797897605} << "9:00:05";
+        QTest::newRow("Tokyo, two-digit hour") << "Asia/Tokyo" << qint64{1797901205} << "10:00:05";
+        QTest::newRow("half-hour zone") << "Asia/Kolkata" << qint64{0} << "5:30:00";
+        // 2026-03-08, New York springs forward from 1:59:59 EST to 3:00:00 EDT.
+        QTest::newRow("New York before the change")
+            << "America/New_York" << qint64{1772953199} << "1:59:59";
+        QTest::newRow("New York after the change")
+            << "America/New_York" << qint64{1772953200} << "3:00:00";
+        QTest::newRow("New York, afternoon")
+            << "America/New_York" << qint64{1772996400} << "15:00:00";
+    }
+    void timeOfDayIsLocal24HourTime() {
+        QFETCH(QString, zone);
+        QFETCH(qint64, instant);
+        QFETCH(QString, text);
+        useTimeZone(zone.toLatin1().constData());
+        QCOMPARE(QString::fromLatin1(run::localTimeOfDay(static_cast<std::time_t>(instant)).view()),
+                 text);
+    }
+
+    void theUsersLocaleDoesNotChangeTheText() {
+        if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr &&
+            std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr) {
+            QSKIP("no locale other than C is installed here");
+        }
+        useTimeZone("UTC");
+        QCOMPARE(QString::fromLatin1(run::localTimeOfDay(13 * 3600 + 5).view()),
+                 QStringLiteral("13:00:05"));
+        std::setlocale(LC_ALL, "C");
+    }
+
+    void theClockConvertsOncePerSecondAndFollowsAZoneChange() {
+        useTimeZone("UTC");
+        run::LocalClock clock(&readScriptedNow);
+        scriptedNow = 9 * 3600 + 59 * 60 + 59;
+        QCOMPARE(clock.timeOfDay().view(), std::string_view("9:59:59"));
+
+        // Within the same second the text is the one already made.
+        useTimeZone("Asia/Tokyo");
+        QCOMPARE(clock.timeOfDay().view(), std::string_view("9:59:59"));
+
+        // The next second is converted afresh, in the zone now in force.
+        ++scriptedNow;
+        QCOMPARE(clock.timeOfDay().view(), std::string_view("19:00:00"));
+        QCOMPARE(run::ReadSecondText(clock).view(), std::string_view("00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(LocalClockTest)
+#include "test_local_clock.moc"
