@@ -249,7 +249,7 @@ class ReproducibleTest(unittest.TestCase):
 
 
 def main():
-    prog = unittest.main(exit=False, argv=sys.argv, verbosity=1)
+    prog = unittest.main(exit=False, argv=sys.argv, verbosity=2)
     r = prog.result
     print(f"artwork tests: {r.testsRun} run, {len(r.failures)} failed, "
           f"{len(r.errors)} errors, {len(r.skipped)} skipped")
