@@ -41,7 +41,7 @@ FRAMES_2X = ("frame0@2x.png", "frame1@2x.png", "frame2@2x.png")
 
 # Only the hand, the spoon, the mouth and the bite lettering may change
 # between frames; they all stay inside this box (1x pixels, inclusive).
-CHANGE_BOX = (0, 0, 223, 223)  # x0, y0, x1, y1
+CHANGE_BOX = (0, 107, 135, 223)  # x0, y0, x1, y1: below the eyes, left of her right cheek
 
 # The program draws the result line in black over rows 184..216.
 BAND_ROWS = (184, 216)
@@ -249,7 +249,7 @@ class ReproducibleTest(unittest.TestCase):
 
 
 def main():
-    prog = unittest.main(exit=False, argv=sys.argv, verbosity=1)
+    prog = unittest.main(exit=False, argv=sys.argv, verbosity=2)
     r = prog.result
     print(f"artwork tests: {r.testsRun} run, {len(r.failures)} failed, "
           f"{len(r.errors)} errors, {len(r.skipped)} skipped")
