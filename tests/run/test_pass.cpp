@@ -187,6 +187,55 @@ private slots:
         QCOMPARE(clock.readings(), std::int64_t{22});
         QCOMPARE(QString::fromStdString(form.Label1.current), QString("1杯たべたよ☆"));
     }
+
+    // The clock may be set back or forward, or change zone, while a pass runs: the pass still
+    // ends at the first reading whose seconds are the stop second.
+    void aPassSurvivesClockFaults_data() {
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<int>("stepsBeforeTheStop");
+        QTest::newRow("stepped back an hour")
+            << QStringList{"12:00:30", "12:00:31", "11:00:32", "11:00:40"} << 2;
+        QTest::newRow("stepped back past the start")
+            << QStringList{"12:00:30", "12:00:35", "12:00:20", "12:00:40"} << 2;
+        QTest::newRow("jumped over the stop second")
+            << QStringList{"12:00:30", "12:00:39", "12:00:41", "12:00:59", "12:01:39", "12:01:40"}
+            << 4;
+        QTest::newRow("zone change to a one-digit hour")
+            << QStringList{"12:00:35", "12:00:36", "3:00:37", "3:00:45"} << 2;
+        QTest::newRow("zone change to a two-digit hour")
+            << QStringList{"9:59:55", "9:59:58", "15:59:59", "16:00:05"} << 2;
+        QTest::newRow("daylight saving starts")
+            << QStringList{"1:59:58", "1:59:59", "3:00:00", "3:00:08"} << 2;
+    }
+    void aPassSurvivesClockFaults() {
+        QFETCH(QStringList, times);
+        QFETCH(int, stepsBeforeTheStop);
+        std::vector<std::string> texts;
+        for (const QString& time : times) {
+            texts.push_back(time.toStdString());
+        }
+        std::vector<ScriptedClock::Run> script;
+        for (const std::string& text : texts) {
+            script.push_back({text, 1});
+        }
+        RecordingForm form;
+        ScriptedClock clock(script);
+        run::runPass(form, clock);
+        QCOMPARE(clock.readings(), std::int64_t{1 + stepsBeforeTheStop + 1});
+        QVERIFY(
+            QString::fromStdString(form.Label1.current).endsWith(QStringLiteral("杯たべたよ☆")));
+    }
+
+    void aThousandPassesInARowKeepTheCadence() {
+        RecordingForm form;
+        std::int64_t steps = 0;
+        for (int pass = 0; pass < 1000; ++pass) {
+            const int length = 1 + pass % 37;
+            runScriptedPass(form, "12:00:00", length, "12:00:10");
+            steps += length;
+            QCOMPARE(form.frameStep, static_cast<int>(steps % 11));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(PassTest)

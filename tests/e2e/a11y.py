@@ -1,0 +1,116 @@
+"""The desktop's accessibility bus for end-to-end tests: a session D-Bus, the AT-SPI bus, and
+reading what a screen reader would read, each read in a fresh process of its own."""
+
+import json
+import os
+import subprocess
+
+from xsession import wait_until
+
+ACCESSIBLE_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
+
+_TREE = r"""
+import json, pyatspi
+def walk(node, depth, out):
+    out.append({"depth": depth, "role": node.getRoleName(), "name": node.name,
+                "states": [str(s) for s in node.getState().getStates()]})
+    for i in range(node.childCount):
+        walk(node.getChildAtIndex(i), depth + 1, out)
+desktop = pyatspi.Registry.getDesktop(0)
+out = []
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is not None and app.name == APP:
+        walk(app, 0, out)
+print(json.dumps(out))
+"""
+
+_LISTEN = r"""
+import json, sys, pyatspi
+from gi.repository import GLib
+seen = []
+def on_event(event):
+    try:
+        app = event.source.getApplication().name
+    except Exception:
+        return
+    if app != APP:
+        return
+    seen.append({"type": str(event.type), "role": event.source.getRoleName(),
+                 "name": event.source.name})
+    if str(event.source.name).endswith(SUFFIX):
+        pyatspi.Registry.stop()
+pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
+                                       "object:text-changed", "object:visible-data-changed")
+print("listening", flush=True)
+GLib.timeout_add_seconds(TIMEOUT, lambda: pyatspi.Registry.stop())
+pyatspi.Registry.start()
+print(json.dumps(seen), flush=True)
+"""
+
+
+class AccessibilityBus:
+    """A session bus and the AT-SPI bus inside an XSession."""
+
+    def __init__(self, session):
+        self.session = session
+
+    def __enter__(self):
+        out = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.session.env,
+                             capture_output=True, text=True, check=True).stdout
+        for line in out.splitlines():
+            key, _, value = line.partition("=")
+            value = value.rstrip(";").strip("'")
+            if key == "DBUS_SESSION_BUS_ADDRESS":
+                self.session.env[key] = value
+            elif key == "DBUS_SESSION_BUS_PID":
+                self.dbus_pid = int(value)
+        self.launcher = subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+            env=self.session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self._bus_answers, 10, "the accessibility bus to start", interval=0.2)
+        return self
+
+    def _bus_answers(self):
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=self.session.env, capture_output=True, text=True)
+        return result.returncode == 0
+
+    def __exit__(self, *exc):
+        self.launcher.terminate()
+        self.launcher.wait(5)
+        os.kill(self.dbus_pid, 15)
+        return False
+
+    def _script(self, body, **names):
+        prelude = "".join(f"{key} = {value!r}\n" for key, value in names.items())
+        return ["/usr/bin/python3", "-c", prelude + body]
+
+    def tree(self, app):
+        """Every accessible object of the application: depth, role, name and states."""
+        result = subprocess.run(self._script(_TREE, APP=app), env=self.session.env,
+                                capture_output=True, text=True, timeout=60)
+        return json.loads(result.stdout or "[]")
+
+    def find(self, app, role, name=None, timeout=10):
+        """Waits until the application shows an object of this role (and name)."""
+        def found():
+            for node in self.tree(app):
+                if node["role"] == role and (name is None or node["name"] == name):
+                    return node
+            return None
+        return wait_until(found, timeout, f"a {role} named {name!r} in {app}", interval=0.2)
+
+    def listen(self, app, suffix, timeout):
+        """Starts recording the application's name and text changes until one ends with
+        suffix; call .result() on what this returns for the events."""
+        process = subprocess.Popen(self._script(_LISTEN, APP=app, SUFFIX=suffix, TIMEOUT=timeout),
+                                   env=self.session.env, stdout=subprocess.PIPE, text=True)
+        assert process.stdout.readline().strip() == "listening"
+
+        class Listening:
+            def result(self_inner):
+                out, _ = process.communicate(timeout=timeout + 10)
+                return json.loads(out or "[]")
+        return Listening()
