@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
+#include <QMessageLogContext>
 #include <QObject>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace ui {
 
@@ -30,6 +33,47 @@ void substituteJapaneseFonts() {
         QStringLiteral("ＭＳ ゴシック"),
         {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
          QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"), QStringLiteral("IPAPGothic")});
+}
+
+QStringList japaneseGothicFaces() {
+    QStringList faces = QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック"));
+    faces += QFont::substitutes(QStringLiteral("ＭＳ ゴシック"));
+    return faces;
+}
+
+// Without a Japanese face every text but START shows as empty boxes: say what to install.
+void warnWithoutJapaneseFonts() {
+    const QStringList installed = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const QString& face : japaneseGothicFaces()) {
+        if (installed.contains(face, Qt::CaseInsensitive)) { // substitutes come lowercased
+            return;
+        }
+    }
+    std::fputs("nupera-bench: warning: no Japanese Gothic font is installed; "
+               "install the fonts-ipafont-gothic package\n",
+               stderr);
+}
+
+// While the application object connects to the display, the platform's own complaints are
+// held back: when no display can be opened they end in one line of ours, not in an abort.
+QtMessageHandler platformDefaultHandler = nullptr;
+
+void reportDisplayFailure(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtFatalMsg) {
+        QByteArray display = qgetenv("WAYLAND_DISPLAY");
+        if (display.isEmpty()) {
+            display = qgetenv("DISPLAY");
+        }
+        const std::string detail = display.isEmpty()
+                                       ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set")
+                                       : "cannot connect to " + display.toStdString();
+        fail("open the display", detail);
+    }
+    if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) {
+        return;
+    }
+    platformDefaultHandler(type, context, message);
 }
 
 bool isUserInput(QEvent::Type type) {
@@ -96,7 +140,10 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     substituteJapaneseFonts();
     QCoreApplication::setApplicationName(detail::toQString(identity.name));
     QCoreApplication::setApplicationVersion(detail::toQString(identity.version));
+    platformDefaultHandler = qInstallMessageHandler(reportDisplayFailure);
     parts_ = std::make_unique<Parts>(argc, argv);
+    qInstallMessageHandler(platformDefaultHandler);
+    warnWithoutJapaneseFonts();
     QGuiApplication::setApplicationDisplayName(detail::toQString(identity.displayName));
     QGuiApplication::setDesktopFileName(detail::toQString(identity.name));
     parts_->application.installEventFilter(&parts_->inputGate);

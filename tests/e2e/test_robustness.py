@@ -1,0 +1,89 @@
+"""The real program under bad conditions: no display, no Japanese font, an input storm."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from xsession import XSession, is_busy, wait_until  # noqa: E402
+
+BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
+
+
+def bare_environment(**extra):
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env.update(extra)
+    return env
+
+
+class NoDisplayTest(unittest.TestCase):
+    def test_without_a_display_the_program_says_so_in_one_line_and_exits_1(self):
+        cases = {
+            "nothing set": bare_environment(),
+            "a display that does not exist": bare_environment(DISPLAY=":4321"),
+        }
+        for name, env in cases.items():
+            with self.subTest(name):
+                result = subprocess.run([str(BINARY)], env=env, capture_output=True, text=True,
+                                        timeout=20)
+                self.assertEqual(result.returncode, 1, result.stderr)  # not a signal: no abort
+                lines = [line for line in result.stderr.splitlines()
+                         if not line.startswith("QStandardPaths")]
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertRegex(lines[0], r"^nupera-bench: open the display failed: ")
+
+
+class HostileSessionTest(unittest.TestCase):
+    def start(self, env=None):
+        self.session = XSession(extra_env=env).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.program = self.session.start(BINARY)
+        self.wid = self.session.find_window()
+        self.origin = self.session.geometry(self.wid)[:2]
+
+    def run_a_pass(self):
+        x, y = self.origin
+        self.session.click(x + 112, y + 240)
+        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+
+    def test_without_any_japanese_font_it_warns_once_and_still_runs(self):
+        scratch = Path(tempfile.mkdtemp(prefix="nupera-fonts-"))
+        latin = [d for d in ("/usr/share/fonts/truetype/dejavu",) if Path(d).is_dir()]
+        dirs = "".join(f"<dir>{d}</dir>" for d in latin)
+        config = scratch / "fonts.conf"
+        config.write_text('<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">'
+                          f"<fontconfig>{dirs}<cachedir>{scratch / 'cache'}</cachedir>"
+                          "</fontconfig>")
+        self.start({"FONTCONFIG_FILE": str(config)})
+        self.run_a_pass()
+        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.assertIsNone(self.program.poll(), "the program did not keep running")
+        ours = [line for line in self.session.program_stderr().splitlines()
+                if line.startswith("nupera-bench:")]
+        self.assertEqual(len(ours), 1, ours)
+        self.assertIn("fonts-ipafont-gothic", ours[0])
+
+    def test_an_input_storm_during_a_pass_runs_exactly_one_pass(self):
+        self.start()
+        self.run_a_pass()
+        x, y = self.origin
+        self.session.tool("xdotool", "mousemove", str(x + 112), str(y + 240),
+                          "click", "--repeat", "100", "--delay", "1", "1", check=True)
+        self.session.tool("xdotool", "key", "--repeat", "50", "--delay", "1", "space", check=True)
+        self.session.tool("xdotool", "key", "--repeat", "50", "--delay", "1", "Return",
+                          check=True)
+        self.session.click(x + 60, y + 60, button=3)
+        self.assertTrue(is_busy(self.program), "the storm outlasted the pass; make it shorter")
+        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.assertFalse(is_busy(self.program, window=1.5), "a second pass started")
+        visible = self.session.tool("xdotool", "search", "--onlyvisible", "--pid",
+                                    str(self.program.pid)).split()
+        self.assertEqual(len(visible), 1, "another window (a menu?) opened after the pass")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
