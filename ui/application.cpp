@@ -147,6 +147,7 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     QGuiApplication::setApplicationDisplayName(detail::toQString(identity.displayName));
     QGuiApplication::setDesktopFileName(detail::toQString(identity.name));
     parts_->application.installEventFilter(&parts_->inputGate);
+    detail::installAccessibility();
     currentPictureStore = &parts_->pictures;
 }
 

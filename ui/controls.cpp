@@ -1,6 +1,7 @@
 #include "ui/widgets_p.h"
 #include "ui/windowing.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
@@ -39,12 +40,25 @@ QString LabelWidget::currentText() const {
     return toQString(label_.text());
 }
 
+// Screen readers hear of a new text when it reaches the screen, at the display's pace.
+void LabelWidget::announceIfChanged(const QString& text) {
+    if (text == announced_) {
+        return;
+    }
+    announced_ = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void LabelWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (background_) {
         painter.fillRect(rect(), *background_);
     }
     const QString text = currentText();
+    announceIfChanged(text);
     if (text.isEmpty()) {
         return;
     }

@@ -62,7 +62,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void announceIfChanged(const QString& text);
+
     const Label& label_;
+    QString announced_;
     QFont font_;
     Qt::Alignment alignment_;
     bool wordWrap_;
@@ -74,6 +77,10 @@ struct WindowWidgets {
 
     static const QPixmap* background(const Window& window) { return window.background_; }
 };
+
+// Lets screen readers see the controls the layer draws itself: a label by its text, a window
+// by its title.
+void installAccessibility();
 
 // Runs a program handler: input is held back and thrown away until it returns.
 void runHandler(const std::function<void()>& handler);

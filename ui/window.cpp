@@ -137,6 +137,8 @@ PictureHolder::PictureHolder(Window& owner, const PictureHolderLayout& layout)
                         layout.geometry.height);
     holder->setPixmap(*picture_);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A holder only carries its picture: it never shows, to the eye or to a screen reader.
+    holder->hide();
     widget_ = holder;
 }
 

@@ -13,7 +13,7 @@ _TREE = r"""
 import json, pyatspi
 def walk(node, depth, out):
     out.append({"depth": depth, "role": node.getRoleName(), "name": node.name,
-                "states": [str(s) for s in node.getState().getStates()]})
+                "states": [pyatspi.stateToString(s) for s in node.getState().getStates()]})
     for i in range(node.childCount):
         walk(node.getChildAtIndex(i), depth + 1, out)
 desktop = pyatspi.Registry.getDesktop(0)

@@ -1,0 +1,63 @@
+"""What a screen reader finds through AT-SPI, with the program driven from the keyboard."""
+
+import os
+import re
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from a11y import ACCESSIBLE_ENV, AccessibilityBus  # noqa: E402
+from xsession import XSession, is_busy, wait_until  # noqa: E402
+
+BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
+APP = "nupera-bench"
+
+
+class ScreenReaderTest(unittest.TestCase):
+    def setUp(self):
+        self.session = XSession().__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.bus = AccessibilityBus(self.session).__enter__()
+        self.addCleanup(self.bus.__exit__, None, None, None)
+        self.program = self.session.start(BINARY, env=ACCESSIBLE_ENV)
+        self.wid = self.session.find_window()
+        self.origin = self.session.geometry(self.wid)[:2]
+
+    def focus_window(self):
+        x, y = self.origin
+        self.session.click(x + 20, y + 20)  # a left press on the picture does nothing else
+
+    def test_the_main_window_shows_its_title_caption_and_result_line(self):
+        self.bus.find(APP, "frame", "ぬぺらベンチマーク")
+        self.bus.find(APP, "push button", "START")
+        tree = self.bus.tree(APP)
+        labels = [node for node in tree if node["role"] == "label"]
+        self.assertEqual([label["name"] for label in labels], [""])
+        self.assertIn("showing", labels[0]["states"])
+        for node in tree:
+            if node["role"] == "image":  # the frame holders carry pictures, never show them
+                self.assertNotIn("showing", node["states"])
+
+    def test_a_pass_run_from_the_keyboard_is_read_out(self):
+        self.bus.find(APP, "push button", "START")
+        listening = self.bus.listen(APP, "杯たべたよ☆", timeout=30)
+        self.focus_window()
+        self.session.key("space")
+        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        # The program answers the screen reader while it eats.
+        self.bus.find(APP, "push button", "☆食事中☆", timeout=8)
+
+        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.bus.find(APP, "push button", "ＳＴＡＲＴ")
+        label = next(node for node in self.bus.tree(APP) if node["role"] == "label")
+        self.assertRegex(label["name"], r"^\d+杯たべたよ☆$")
+
+        events = listening.result()
+        told = [event for event in events if event["role"] == "label"
+                and re.fullmatch(r"\d+杯たべたよ☆", event["name"] or "")]
+        self.assertTrue(told, f"the screen reader was not told of the result: {events[-5:]}")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,51 @@
+#include "ui/widgets_p.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace ui::detail {
+
+namespace {
+
+class LabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(LabelWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return static_cast<const LabelWidget*>(widget())->currentText();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return widget()->windowTitle();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<LabelWidget*>(object)) {
+        return new LabelAccessible(label);
+    }
+    if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) {
+        return new WindowAccessible(surface);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibility() {
+    QAccessible::installFactory(accessibleFor);
+}
+
+} // namespace ui::detail
