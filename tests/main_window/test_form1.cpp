@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -247,6 +248,32 @@ private slots:
         const QImage frame0 = picture(":/pictures/frame0.png");
         // Left of the digit the label shows the picture itself.
         QCOMPARE(shown.copy(0, 184, 150, 33), frame0.copy(0, 184, 150, 33));
+    }
+
+    void aThousandPassesLeaveTheHeapAsTheyFoundIt() {
+        constexpr int kWarmUp = 10;
+        constexpr int kPasses = 1000;
+        std::vector<ScriptedClock::Run> script;
+        for (int pass = 0; pass < kWarmUp + kPasses; ++pass) {
+            script.push_back({"12:00:00", 1 + pass % 23});
+            script.push_back({"12:00:10", 1});
+        }
+        ScriptedClock clock(script);
+        Form1 form(clock);
+        form.show();
+        QPushButton* button = startButton(form);
+        for (int pass = 0; pass < kWarmUp; ++pass) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        const std::size_t before = mallinfo2().uordblks;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        const std::size_t after = mallinfo2().uordblks;
+        QVERIFY2(after <= before + 64 * 1024,
+                 qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(after - before)));
+        QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
+        QVERIFY(form.Label1.text().ends_with("杯たべたよ☆"));
     }
 
     void aPictureThatDoesNotLoadEndsTheProgramNamingTheOperation() {
