@@ -19,6 +19,12 @@ void fail(std::string_view operation, std::string_view detail) {
     std::_Exit(EXIT_FAILURE);
 }
 
+void endProgram() {
+    // At once: no window is closed or told, no handler runs on the way out.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
 namespace {
 
 // The Japanese Gothic faces the layouts name, mapped to the free faces a Linux desktop has.

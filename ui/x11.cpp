@@ -47,6 +47,21 @@ void skipTaskbarAndPager(QWidget* window) {
     }
 }
 
+void setExactTitle(QWidget* window, std::string_view title) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    const auto cookie = xcb_change_property_checked(
+        connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+        internAtom(connection, "_NET_WM_NAME"), internAtom(connection, "UTF8_STRING"), 8,
+        static_cast<std::uint32_t>(title.size()), title.data());
+    if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+        std::free(error);
+        fail("set window title", "the X server refused _NET_WM_NAME");
+    }
+}
+
 void syncWithWindowSystem() {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
