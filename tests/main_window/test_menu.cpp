@@ -173,8 +173,7 @@ private slots:
         QTest::newRow("middle on the picture") << int(Qt::MiddleButton) << kOnPicture << false;
         QTest::newRow("right on the picture") << int(Qt::RightButton) << kOnPicture << true;
         QTest::newRow("right on START") << int(Qt::RightButton) << kOnStart << false;
-        QTest::newRow("right on the result line")
-            << int(Qt::RightButton) << kOnResultLine << true;
+        QTest::newRow("right on the result line") << int(Qt::RightButton) << kOnResultLine << true;
     }
     void onlyARightPressOnTheSurfaceOpensTheMenu() {
         QFETCH(int, button);
@@ -185,8 +184,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
         MenuSpy spy(form.gmenu.nativeMenu());
-        press(form.nativeWidget(), static_cast<Qt::MouseButton>(button), Qt::NoModifier,
-              position);
+        press(form.nativeWidget(), static_cast<Qt::MouseButton>(button), Qt::NoModifier, position);
         QCOMPARE(spy.openings, opens ? 1 : 0);
         if (opens) {
             QCOMPARE(spy.openedAt, spy.pointerAtOpening);
