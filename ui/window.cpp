@@ -117,7 +117,8 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
-    if (waitingModally() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (waitingModally() && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
         close();
         return;
     }
@@ -201,9 +202,8 @@ void Window::show() {
         layout_.placement == Placement::CenterOwner ? mainWindowBesides(this) : nullptr;
     if (owner != nullptr) {
         // The client area over the owner's: a frame the window manager adds grows around it.
-        surface->setGeometry(QRect(owner->geometry().center() - QPoint(size.width() / 2,
-                                                                       size.height() / 2),
-                                   size));
+        surface->setGeometry(
+            QRect(owner->geometry().center() - QPoint(size.width() / 2, size.height() / 2), size));
     } else {
         QScreen* screen = surface->screen() ? surface->screen() : QGuiApplication::primaryScreen();
         if (screen == nullptr) {
