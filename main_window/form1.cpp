@@ -8,8 +8,13 @@ Form1::Form1(run::Clock& clock)
       Label1(*this, form1_layout::kLabel1), Image1{{{*this, form1_layout::kImage1[0]},
                                                     {*this, form1_layout::kImage1[1]},
                                                     {*this, form1_layout::kImage1[2]}}},
-      clock_(clock) {
+      gmenu(*this, form1_layout::kGmenu), gver(gmenu, form1_layout::kGver),
+      gend(gmenu, form1_layout::kGend), clock_(clock) {
     Command1.onClick([this] { Command1_Click(); });
+    onMouseDown(
+        [this](int button, int shift, int x, int y) { Form_MouseDown(button, shift, x, y); });
+    gver.onClick([this] { gver_Click(); });
+    gend.onClick([this] { gend_Click(); });
 }
 
 void Form1::Command1_Click() {

@@ -7,17 +7,26 @@
 #include <array>
 #include <cstdint>
 
-// The main window: the picture of the eating girl, the result line and the START button.
+// The main window: the picture of the eating girl, the result line, the START button and the
+// popup menu that a right-button press opens.
 class Form1 : public ui::Window {
 public:
     explicit Form1(run::Clock& clock);
 
     // START: one timed pass.
     void Command1_Click();
+    // A press on the window: the right button opens the popup menu.
+    void Form_MouseDown(int button, int shift, int x, int y);
+    // The popup menu's items: the version window, shown modally, and the end of the program.
+    void gver_Click();
+    void gend_Click();
 
     ui::Button Command1;
     ui::Label Label1;
     std::array<ui::PictureHolder, 3> Image1;
+    ui::Menu gmenu;
+    ui::MenuItem gver;
+    ui::MenuItem gend;
 
     // Window-level run state, kept from one pass to the next.
     std::int64_t bowlCount = 0;

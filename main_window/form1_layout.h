@@ -47,4 +47,9 @@ inline constexpr std::array<ui::PictureHolderLayout, 3> kImage1 = {{
     {.name = "Image1(2)", .geometry = {240, 96, 224, 224}, .picture = ":/pictures/frame2.png"},
 }};
 
+// Hidden: the menu opens only as the popup of a right-button press.
+inline constexpr ui::MenuLayout kGmenu = {.name = "gmenu", .title = "メニュー"};
+inline constexpr ui::MenuItemLayout kGver = {.name = "gver", .text = "ﾊﾞｰｼﾞｮﾝ情報"};
+inline constexpr ui::MenuItemLayout kGend = {.name = "gend", .text = "終了"};
+
 } // namespace form1_layout

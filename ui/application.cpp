@@ -8,6 +8,7 @@
 #include <QMessageLogContext>
 #include <QObject>
 #include <QStringList>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,12 @@ void fail(std::string_view operation, std::string_view detail) {
                  operation.data(), static_cast<int>(detail.size()), detail.data());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
+}
+
+void endProgram() {
+    // At once: no window is closed or told, no handler runs on the way out.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "ui/windowing.h"
 
 #include <QCoreApplication>
+
 #include <ctime>
 
 namespace ui::detail {

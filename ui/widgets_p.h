@@ -5,10 +5,13 @@
 #include "ui/windowing.h"
 
 #include <QColor>
+#include <QEventLoop>
 #include <QFont>
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,16 +42,31 @@ PictureStore& pictureStore();
 // Every window alive, for the frame pacer to put on the screen.
 std::vector<Window*>& liveWindows();
 
-// A window's client area: draws the window's background picture.
+// A window's client area: draws the window's background picture, reports mouse presses on
+// itself, moves a borderless window by dragging, and runs the wait of a modal show.
 class SurfaceWidget final : public QWidget {
 public:
-    explicit SurfaceWidget(const Window& window) : window_(window) {}
+    SurfaceWidget(const Window& window, bool movesByDragging)
+        : window_(window), movesByDragging_(movesByDragging) {}
+
+    // Returns when the widget closes.
+    void waitUntilClosed();
+    bool waitingModally() const { return modalLoop_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     const Window& window_;
+    bool movesByDragging_;
+    bool dragArmed_ = false;
+    QPoint dragFrom_;
+    QEventLoop* modalLoop_ = nullptr;
 };
 
 // A label as its window draws it: the text is shaped only when painted.
@@ -76,6 +94,9 @@ struct WindowWidgets {
     std::unique_ptr<SurfaceWidget> surface;
 
     static const QPixmap* background(const Window& window) { return window.background_; }
+    static const std::function<void(int, int, int, int)>& mouseDownHandler(const Window& window) {
+        return window.mouseDownHandler_;
+    }
 };
 
 // Lets screen readers see the controls the layer draws itself: a label by its text, a window
@@ -87,6 +108,9 @@ void runHandler(const std::function<void()>& handler);
 
 // On X11: keep the window out of the task bar and the pager (call before it is mapped).
 void skipTaskbarAndPager(QWidget* window);
+// On X11: name the window exactly by its title. Qt appends the application's display name to
+// every title that does not end with it; the windows here are named as their layouts say.
+void setExactTitle(QWidget* window, std::string_view title);
 // On X11: wait until the server has sent every event it had, so draining the queue is complete.
 void syncWithWindowSystem();
 

@@ -1,11 +1,17 @@
 #include "ui/widgets_p.h"
 #include "ui/windowing.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
+
 #include <algorithm>
 
 namespace ui {
@@ -48,13 +54,101 @@ void SurfaceWidget::paintEvent(QPaintEvent*) {
     }
 }
 
+namespace {
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return mouse::kLeftButton;
+    case Qt::RightButton:
+        return mouse::kRightButton;
+    case Qt::MiddleButton:
+        return mouse::kMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers.testFlag(Qt::ShiftModifier) ? mouse::kShiftKey : 0) |
+           (modifiers.testFlag(Qt::ControlModifier) ? mouse::kCtrlKey : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? mouse::kAltKey : 0);
+}
+} // namespace
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    // A button passes up the presses it ignores (all but the left); they are still its own.
+    // Labels and picture holders let presses through and are not found here.
+    const int button = buttonCode(event->button());
+    if (childAt(position) != nullptr || button == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (button == mouse::kLeftButton && movesByDragging_) {
+        dragArmed_ = true;
+        dragFrom_ = event->globalPosition().toPoint();
+    }
+    if (const auto& handler = WindowWidgets::mouseDownHandler(window_)) {
+        const int shift = shiftState(event->modifiers());
+        runHandler([&] { handler(button, shift, position.x(), position.y()); });
+    }
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragArmed_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        dragArmed_ = false;
+        return;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - dragFrom_;
+    if (moved.manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    // The window manager moves the window from here on, as it moves any window by its title
+    // bar. Where it cannot (a platform without the request), the window stays put.
+    dragArmed_ = false;
+    if (QWindow* handle = window()->windowHandle()) {
+        handle->startSystemMove();
+    }
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent*) {
+    dragArmed_ = false;
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
+    if (waitingModally() && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SurfaceWidget::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (modalLoop_ != nullptr) {
+        modalLoop_->quit();
+    }
+}
+
+void SurfaceWidget::waitUntilClosed() {
+    if (!isVisible()) {
+        return;
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+}
+
 } // namespace detail
 
 Window::Window(const WindowLayout& layout)
     : layout_(layout), clientSize_(layout.clientSize),
       widgets_(std::make_unique<detail::WindowWidgets>()) {
     auto& surface = widgets_->surface;
-    surface = std::make_unique<detail::SurfaceWidget>(*this);
+    surface = std::make_unique<detail::SurfaceWidget>(*this, layout.border == Border::None);
     surface->setObjectName(detail::toQString(layout.name));
     surface->setWindowTitle(detail::toQString(layout.title));
     surface->setFixedSize(clientSize_.width, clientSize_.height);
@@ -63,8 +157,11 @@ Window::Window(const WindowLayout& layout)
     if (layout.border == Border::None) {
         flags |= Qt::FramelessWindowHint;
     } else {
-        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+        // A title bar and a close box, nothing more. A plain window rather than Qt::Dialog: on
+        // X11 a dialog is made transient for the program even without a parent, and task bars
+        // leave transient windows out.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     }
     surface->setWindowFlags(flags);
 
@@ -86,9 +183,28 @@ QWidget* Window::nativeWidget() const {
     return widgets_->surface.get();
 }
 
+namespace {
+// The window a window without an owner is centred on: the program's first, the main window.
+const QWidget* mainWindowBesides(const Window* window) {
+    for (const Window* other : detail::liveWindows()) {
+        if (other != window && other->nativeWidget()->isVisible()) {
+            return other->nativeWidget();
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
 void Window::show() {
     QWidget* surface = widgets_->surface.get();
-    if (layout_.placement == Placement::CenterScreen) {
+    const QSize size(clientSize_.width, clientSize_.height);
+    const QWidget* owner =
+        layout_.placement == Placement::CenterOwner ? mainWindowBesides(this) : nullptr;
+    if (owner != nullptr) {
+        // The client area over the owner's: a frame the window manager adds grows around it.
+        surface->setGeometry(
+            QRect(owner->geometry().center() - QPoint(size.width() / 2, size.height() / 2), size));
+    } else {
         QScreen* screen = surface->screen() ? surface->screen() : QGuiApplication::primaryScreen();
         if (screen == nullptr) {
             fail("show window", "no screen to place it on");
@@ -100,12 +216,34 @@ void Window::show() {
     if (surface->winId() == 0) {
         fail("show window", layout_.name);
     }
+    detail::setExactTitle(surface, layout_.title);
     if (!layout_.taskbarEntry) {
         detail::skipTaskbarAndPager(surface);
     }
     surface->show();
     surface->activateWindow();
     dirty_ = {};
+}
+
+void Window::showModal() {
+    auto& surface = *widgets_->surface;
+    if (surface.isVisible()) {
+        fail("show window modally", layout_.name);
+    }
+    surface.setWindowModality(Qt::ApplicationModal);
+    show();
+    // The handler that shows the window waits here; the window takes its input meanwhile.
+    detail::framePacer.releaseInput();
+    surface.waitUntilClosed();
+    detail::framePacer.holdInput();
+}
+
+void Window::close() {
+    widgets_->surface->close();
+}
+
+void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {
+    mouseDownHandler_ = std::move(handler);
 }
 
 void Window::scheduleRepaint() {

@@ -7,7 +7,9 @@
 // Program handlers (a click, a mouse press) run one at a time on the event thread. While a
 // handler runs, the layer keeps its windows alive underneath it: about sixty times a second
 // it puts their current state on the screen and lets the window system's own traffic
-// through, while user input is held back and thrown away when the handler returns.
+// through, while user input is held back and thrown away when the handler returns. Only
+// while a handler waits on a popup menu or a modal window does input flow, to that menu or
+// window.
 //
 // The operations a busy handler repeats (a label's text, a window's background picture)
 // are plain stores into the control: compare, store, note the changed area. Nothing is
@@ -21,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+class QAction;
+class QMenu;
 class QPixmap;
 class QWidget;
 class QPushButton;
@@ -92,6 +96,28 @@ struct PictureHolderLayout {
     std::string_view picture; // picture resource
 };
 
+// A menu that opens only as a popup, and its items.
+struct MenuLayout {
+    std::string_view name;
+    std::string_view title; // never shown: the menu has no entry in a menu bar
+};
+
+struct MenuItemLayout {
+    std::string_view name;
+    std::string_view text;
+};
+
+// The mouse-down notification's button codes and shift state.
+namespace mouse {
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
+inline constexpr int kShiftKey = 1;
+inline constexpr int kCtrlKey = 2;
+inline constexpr int kAltKey = 4;
+} // namespace mouse
+
 struct ApplicationIdentity {
     std::string_view name;
     std::string_view displayName;
@@ -101,6 +127,9 @@ struct ApplicationIdentity {
 // A failed window operation ends the program: one line on standard error naming the
 // operation, and exit status 1.
 [[noreturn]] void fail(std::string_view operation, std::string_view detail);
+
+// Ends the program at once with exit status 0: every window goes with it and none is told.
+[[noreturn]] void endProgram();
 
 class Window;
 
@@ -211,6 +240,21 @@ public:
 
     void show();
 
+    // Shows the window and returns only when it closes; meanwhile the program's other windows
+    // take no input, and Escape closes it as it closes a dialog. The caller owns the window and
+    // discards it afterwards: showing it again means building it anew.
+    void showModal();
+
+    // Takes the window off the screen; a modal show of it returns.
+    void close();
+
+    // A mouse press on the window's own surface, run as a program handler: the button code
+    // (mouse::kLeftButton, kRightButton or kMiddleButton), the shift state (mouse::kShiftKey,
+    // kCtrlKey, kAltKey combined) and the position in the client area. Presses on a button
+    // belong to the button, even those it ignores; a label lets them through to the surface.
+    // A borderless window also moves with a left-button drag on its surface.
+    void onMouseDown(std::function<void(int button, int shift, int x, int y)> handler);
+
     // The holder's picture becomes the background, drawn at its own size from the top-left.
     void setBackgroundPicture(const PictureHolder& holder) {
         if (holder.picture() != background_) {
@@ -244,6 +288,7 @@ private:
     void repaintNow();
 
     WindowLayout layout_;
+    std::function<void(int, int, int, int)> mouseDownHandler_;
     Size clientSize_;
     const QPixmap* background_ = nullptr;
     detail::DirtyArea dirty_;
@@ -292,6 +337,46 @@ private:
     std::string caption_;
     std::function<void()> clickHandler_;
     QPushButton* widget_;
+};
+
+class MenuItem;
+
+// A menu of a window that is never shown as a menu bar: it opens only as a popup.
+class Menu {
+public:
+    Menu(Window& owner, const MenuLayout& layout);
+    ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    // Opens the menu at the pointer and waits until an item is picked or the menu is dismissed;
+    // a picked item's click handler then runs as a program handler.
+    void popupAtPointer();
+
+    // The menu's toolkit widget, for tests that look underneath.
+    QMenu* nativeMenu() const { return widget_; }
+
+private:
+    friend class MenuItem;
+
+    QMenu* widget_;
+    MenuItem* picked_ = nullptr;
+};
+
+class MenuItem {
+public:
+    MenuItem(Menu& menu, const MenuItemLayout& layout);
+    ~MenuItem();
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+
+    void onClick(std::function<void()> handler);
+
+private:
+    friend class Menu;
+
+    std::function<void()> clickHandler_;
+    QAction* action_;
 };
 
 } // namespace ui

@@ -1,9 +1,11 @@
 #include "ui/widgets_p.h"
 
 #include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
 #include <array>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace ui::detail {
 
@@ -42,6 +44,21 @@ void skipTaskbarAndPager(QWidget* window) {
     if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
         std::free(error);
         fail("hide window from the task bar", "the X server refused _NET_WM_STATE");
+    }
+}
+
+void setExactTitle(QWidget* window, std::string_view title) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    const auto cookie = xcb_change_property_checked(
+        connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+        internAtom(connection, "_NET_WM_NAME"), internAtom(connection, "UTF8_STRING"), 8,
+        static_cast<std::uint32_t>(title.size()), title.data());
+    if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+        std::free(error);
+        fail("set window title", "the X server refused _NET_WM_NAME");
     }
 }
 

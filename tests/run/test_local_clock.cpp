@@ -4,6 +4,7 @@
 #include "run/second_text.h"
 
 #include <QTest>
+
 #include <clocale>
 #include <cstdlib>
 #include <ctime>

@@ -5,6 +5,7 @@
 #include "scripted_clock.h"
 
 #include <QTest>
+
 #include <array>
 #include <string>
 #include <vector>

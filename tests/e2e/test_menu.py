@@ -1,0 +1,213 @@
+"""The popup menu, the version window and moving the window, in a real X server with a window
+manager, used as a person uses them."""
+
+import os
+import sys
+import unittest
+from pathlib import Path
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, str(Path(__file__).parent))
+from xsession import XSession, is_busy, save, wait_until  # noqa: E402
+
+BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench"))
+ASSETS = Path(__file__).resolve().parents[2] / "assets"
+SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
+VERSION_TITLE = "ﾊﾞｰｼﾞｮﾝ情報"
+VERSION_CLIENT = (197, 119)
+ON_PICTURE = (60, 60)
+ON_START = (112, 240)
+VERSION_OK = (152 + 16, 88 + 8)
+VERSION_LABEL = (8, 48, 89, 73)
+VERSION_BUTTON = (152, 88, 185, 105)
+PEACH = (255, 224, 192)
+
+
+def differs(a, b):
+    return ImageChops.difference(a, b).getbbox() is not None
+
+
+class MenuInXTest(unittest.TestCase):
+    def setUp(self):
+        self.session = XSession().__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.program = self.session.start(BINARY.resolve())
+        self.wid = self.session.find_window()
+        self.origin = self.session.geometry(self.wid)[:2]
+
+    def at(self, point, origin=None):
+        x, y = origin or self.origin
+        return x + point[0], y + point[1]
+
+    def visible_windows(self):
+        """The program's windows that are on the screen: the main one, a menu, a dialog."""
+        found = self.session.tool("xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.program.pid))
+        return {int(wid) for wid in found.split()}
+
+    def open_menu(self, point=ON_PICTURE):
+        """Right-clicks at a point of the main window; yields a screenshot with the menu drawn
+        and the menu's box on the screen."""
+        before = self.session.screenshot("before-menu")
+        shown = self.visible_windows()
+        self.session.click(*self.at(point), button=3)
+        menu = wait_until(lambda: self.visible_windows() - shown, 10, "the popup menu")
+        self.assertEqual(len(menu), 1)
+        x, y, width, height = self.session.geometry(menu.pop())
+        box = (x, y, x + width, y + height)
+
+        def drawn():
+            shot = self.session.screenshot("menu")
+            return shot if differs(shot.crop(box), before.crop(box)) else None
+        return wait_until(drawn, 10, "the menu to be drawn"), box
+
+    def choose(self, menu, item):
+        """Clicks an item of the two-item menu whose box is `menu`."""
+        left, top, right, bottom = menu
+        self.session.click((left + right) // 2, top + (bottom - top) * (2 * item + 1) // 4)
+
+    def open_version_window(self):
+        _, menu = self.open_menu()
+        self.choose(menu, 0)
+        return self.session.find_window(VERSION_TITLE)
+
+    def wait_closed(self, wid):
+        wait_until(lambda: wid not in self.visible_windows(), 10, "the version window to close")
+
+    def test_menu_version_window_and_exit(self):
+        shot, menu = self.open_menu()
+        pointer = self.at(ON_PICTURE)
+        self.assertLessEqual(abs(menu[0] - pointer[0]), 3, f"menu at {menu}, pointer {pointer}")
+        self.assertLessEqual(abs(menu[1] - pointer[1]), 3, f"menu at {menu}, pointer {pointer}")
+        height = menu[3] - menu[1]
+        self.assertTrue(30 <= height <= 80, f"the menu is {height} pixels high for two items")
+        save(shot.crop((menu[0] - 40, menu[1] - 40, menu[2] + 40, menu[3] + 40)), SHOTS,
+             "menu-open")
+
+        self.choose(menu, 0)
+        wid = self.session.find_window(VERSION_TITLE)
+        self.assertEqual(self.session.property(wid, "_NET_WM_NAME"),
+                         f'_NET_WM_NAME(UTF8_STRING) = "{VERSION_TITLE}"')
+        x, y, width, height = self.session.geometry(wid)
+        self.assertEqual((width, height), VERSION_CLIENT)
+        extents = self.session.property(wid, "_NET_FRAME_EXTENTS").split("=")[1]
+        left, right, top, bottom = (int(v) for v in extents.split(","))
+        self.assertGreater(top, 10, "no title bar above the version window")
+        self.assertGreater(left + right + bottom, 0, "no border around the version window")
+        frame = self.session.frame_of(wid)
+        self.assertNotEqual(frame, None)
+        # A task-bar entry: managed as an ordinary window, neither transient nor skipped.
+        self.assertIn("not found", self.session.property(wid, "WM_TRANSIENT_FOR"))
+        self.assertNotIn("SKIP_TASKBAR", self.session.property(wid, "_NET_WM_STATE"))
+        self.assertIn(hex(wid), self.session.tool("xprop", "-root", "_NET_CLIENT_LIST"))
+        # Centred over the main window.
+        main_x, main_y, main_w, main_h = self.session.geometry(self.wid)
+        self.assertLessEqual(abs((x + width // 2) - (main_x + main_w // 2)), 1)
+        self.assertLessEqual(abs((y + height // 2) - (main_y + main_h // 2)), 1)
+
+        shown = wait_until(lambda: self.version_window_drawn((x, y)), 10,
+                           "the version window to be drawn")
+        save(shown.crop((x - left - 20, y - top - 20, x + width + right + 20,
+                         y + height + bottom + 20)), SHOTS, "version-window")
+
+        self.session.click(*self.at(VERSION_OK, (x, y)))
+        self.wait_closed(wid)
+
+        _, menu = self.open_menu()
+        self.choose(menu, 1)
+        self.assertEqual(self.program.wait(10), 0)
+        self.assertEqual(self.session.program_stderr(), "")
+
+    def version_window_drawn(self, origin):
+        """A screenshot once the version window shows the banner around its label and button,
+        the label's peach patch and something on the button."""
+        shot = self.session.screenshot("version-window")
+        x, y = origin
+        client = shot.crop((x, y, x + VERSION_CLIENT[0], y + VERSION_CLIENT[1]))
+        banner = Image.open(ASSETS / "version_banner.png").convert("RGB").crop(
+            (0, 0) + VERSION_CLIENT)
+        for box in [(0, 0, 197, 48), (100, 48, 150, 119), (0, 75, 150, 88)]:
+            if differs(client.crop(box), banner.crop(box)):
+                return None
+        label = client.crop(VERSION_LABEL)
+        if label.getpixel((0, 0)) != PEACH or label.getpixel((80, 24)) != PEACH:
+            return None
+        if not differs(client.crop(VERSION_BUTTON), banner.crop(VERSION_BUTTON)):
+            return None
+        return shot
+
+    def test_version_window_is_modal_and_closes_by_close_box_and_escape(self):
+        wid = self.open_version_window()
+        x, y, _, _ = self.session.geometry(wid)
+        drawn = wait_until(lambda: self.version_window_drawn((x, y)), 10,
+                           "the version window to be drawn")
+
+        # START is in sight below the version window but takes no click while it is open.
+        self.session.click(*self.at(ON_START))
+        self.assertFalse(is_busy(self.program, window=1.0), "a pass started under the window")
+        self.assertIn(wid, self.visible_windows())
+        again = self.session.screenshot("version-window-after-start")
+        self.assertFalse(differs(drawn.crop((x, y, x + 197, y + 119)),
+                                 again.crop((x, y, x + 197, y + 119))),
+                         "the version window did not stay in front")
+
+        # The close box: the right-most button of the title bar.
+        frame = self.session.geometry(self.session.frame_of(wid))
+        extents = self.session.property(wid, "_NET_FRAME_EXTENTS").split("=")[1]
+        top = int(extents.split(",")[2])
+        self.session.click(frame[0] + frame[2] - 1 - top // 2, frame[1] + top // 2)
+        self.wait_closed(wid)
+
+        # A new window, closed by Escape.
+        second = self.open_version_window()
+        self.assertNotEqual(second, wid, "the version window was not built anew")
+        wait_until(lambda: self.version_window_drawn(self.session.geometry(second)[:2]), 10,
+                   "the second version window to be drawn")
+        self.session.key("Escape")
+        self.wait_closed(second)
+        self.assertIsNone(self.program.poll(), "the program ended")
+
+    def test_a_right_press_during_a_pass_opens_no_menu_afterwards(self):
+        self.session.click(*self.at(ON_START))
+        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        for _ in range(3):
+            self.session.click(*self.at(ON_PICTURE), button=3)
+        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.assertEqual(self.visible_windows(), {self.wid})
+        # The menu still opens once the pass is over, and only the new press opens it.
+        _, menu = self.open_menu((100, 100))
+        self.assertLessEqual(abs(menu[0] - self.at((100, 100))[0]), 3)
+
+    def test_a_left_drag_moves_the_window_and_a_left_click_does_not(self):
+        start = self.session.geometry(self.wid)
+        self.session.click(*self.at(ON_PICTURE))
+        # The right-click's menu shows only after the left click has been handled.
+        _, menu = self.open_menu((100, 100))
+        self.session.key("Escape")
+        wait_until(lambda: self.visible_windows() == {self.wid}, 10, "the menu to close")
+        self.assertEqual(self.session.geometry(self.wid), start, "a left click moved the window")
+
+        grab = self.at(ON_PICTURE)
+        target = (grab[0] - 150, grab[1] + 80)
+        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1", check=True)
+        self.session.tool("xdotool", "mousemove", str(grab[0] - 10), str(grab[1] + 5),
+                          check=True)
+
+        def moved():
+            self.session.tool("xdotool", "mousemove", *map(str, target), check=True)
+            return self.session.geometry(self.wid)[:2] != start[:2]
+        wait_until(moved, 10, "the window to follow the pointer")
+        self.session.tool("xdotool", "mouseup", "1", check=True)
+        x, y, width, height = self.session.geometry(self.wid)
+        self.assertEqual((width, height), start[2:])
+        # The window manager moves it by the pointer's way from where the drag began.
+        self.assertLessEqual(abs((x - start[0]) - (target[0] - grab[0])), 12)
+        self.assertLessEqual(abs((y - start[1]) - (target[1] - grab[1])), 12)
+        self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
+        self.assertFalse(is_busy(self.program), "the drag started a pass")
+
+
+if __name__ == "__main__":
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    unittest.main(verbosity=2)

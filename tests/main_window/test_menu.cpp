@@ -1,0 +1,456 @@
+// The popup menu and the version window under Qt's offscreen platform, driven through real
+// presses on the windows.
+
+#include "main_window/form1.h"
+#include "scripted_clock.h"
+#include "ui/windowing.h"
+#include "version_window/pverinfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFontInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QPoint kOnPicture(60, 60);
+const QPoint kOnResultLine(150, 200);
+const QPoint kOnStart(112, 240);
+
+// Watches the popup menu: counts its openings and remembers where it opened, then dismisses it
+// with Escape or picks an item with the mouse, as a person would.
+class MenuSpy final : public QObject {
+public:
+    explicit MenuSpy(QMenu* menu, std::optional<int> pick = std::nullopt)
+        : menu_(menu), pick_(pick) {
+        menu_->installEventFilter(this);
+    }
+    ~MenuSpy() override { menu_->removeEventFilter(this); }
+
+    int openings = 0;
+    QPoint openedAt;
+    QPoint pointerAtOpening;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == menu_ && event->type() == QEvent::Show) {
+            ++openings;
+            openedAt = menu_->pos();
+            pointerAtOpening = QCursor::pos();
+            QTimer::singleShot(0, menu_, [this] { answer(); });
+        }
+        return false;
+    }
+
+private:
+    void answer() {
+        if (!pick_) {
+            QTest::keyClick(menu_, Qt::Key_Escape);
+            return;
+        }
+        QAction* item = menu_->actions().at(*pick_);
+        QTest::mouseMove(menu_, menu_->actionGeometry(item).center());
+        QTest::mouseClick(menu_, Qt::LeftButton, {}, menu_->actionGeometry(item).center());
+    }
+
+    QMenu* menu_;
+    std::optional<int> pick_;
+};
+
+// Runs `inspect` on the version window once it is on the screen, modally; `inspect` closes it.
+// Yields whether it ran.
+class WhenVersionWindowOpens final {
+public:
+    explicit WhenVersionWindowOpens(std::function<void(QWidget*)> inspect)
+        : inspect_(std::move(inspect)) {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* shown : QApplication::topLevelWidgets()) {
+                if (shown->objectName() == QStringLiteral("Pverinfo") && shown->isVisible()) {
+                    timer_.stop();
+                    ran = true;
+                    QPointer<QWidget> window = shown;
+                    inspect_(shown);
+                    if (window) {
+                        window->close(); // never leave a test waiting on a window left open
+                    }
+                    return;
+                }
+            }
+        });
+        timer_.start();
+    }
+
+    bool ran = false;
+
+private:
+    std::function<void(QWidget*)> inspect_;
+    QTimer timer_;
+};
+
+QWidget* control(QWidget* window, const char* name) {
+    return window->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+QPushButton* okButton(QWidget* verinfo) {
+    return verinfo->findChild<QPushButton*>(QStringLiteral("Command1"));
+}
+
+QImage grab(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void press(QWidget* window, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+           QPoint position) {
+    QTest::mousePress(window->windowHandle(), button, modifiers, position);
+    QTest::mouseRelease(window->windowHandle(), button, modifiers, position);
+}
+
+} // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mouseDownGivesButtonCodeShiftStateAndPosition_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::NoModifier) << 1 << 0;
+        QTest::newRow("right") << int(Qt::RightButton) << int(Qt::NoModifier) << 2 << 0;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << int(Qt::NoModifier) << 4 << 0;
+        QTest::newRow("shift+ctrl right")
+            << int(Qt::RightButton) << int(Qt::ShiftModifier | Qt::ControlModifier) << 2 << 3;
+        QTest::newRow("alt left") << int(Qt::LeftButton) << int(Qt::AltModifier) << 1 << 4;
+    }
+    void mouseDownGivesButtonCodeShiftStateAndPosition() {
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        QFETCH(int, shift);
+        ui::Window window({.name = "Probe",
+                           .title = "probe",
+                           .border = ui::Border::FixedSingle,
+                           .taskbarEntry = true,
+                           .placement = ui::Placement::CenterScreen,
+                           .clientSize = {100, 80},
+                           .background = "",
+                           .icon = ""});
+        struct Seen {
+            int button, shift, x, y;
+        };
+        std::vector<Seen> seen;
+        window.onMouseDown([&](int b, int s, int x, int y) { seen.push_back({b, s, x, y}); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.nativeWidget()));
+        press(window.nativeWidget(), static_cast<Qt::MouseButton>(button),
+              static_cast<Qt::KeyboardModifiers>(modifiers), QPoint(30, 41));
+        QCOMPARE(static_cast<int>(seen.size()), 1);
+        QCOMPARE(seen[0].button, code);
+        QCOMPARE(seen[0].shift, shift);
+        QCOMPARE(QPoint(seen[0].x, seen[0].y), QPoint(30, 41));
+    }
+
+    void onlyARightPressOnTheSurfaceOpensTheMenu_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("left on the picture") << int(Qt::LeftButton) << kOnPicture << false;
+        QTest::newRow("middle on the picture") << int(Qt::MiddleButton) << kOnPicture << false;
+        QTest::newRow("right on the picture") << int(Qt::RightButton) << kOnPicture << true;
+        QTest::newRow("right on START") << int(Qt::RightButton) << kOnStart << false;
+        QTest::newRow("right on the result line") << int(Qt::RightButton) << kOnResultLine << true;
+    }
+    void onlyARightPressOnTheSurfaceOpensTheMenu() {
+        QFETCH(int, button);
+        QFETCH(QPoint, position);
+        QFETCH(bool, opens);
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        MenuSpy spy(form.gmenu.nativeMenu());
+        press(form.nativeWidget(), static_cast<Qt::MouseButton>(button), Qt::NoModifier, position);
+        QCOMPARE(spy.openings, opens ? 1 : 0);
+        if (opens) {
+            QCOMPARE(spy.openedAt, spy.pointerAtOpening);
+        }
+        // Dismissing the menu, or a press that opens none, changes nothing.
+        QVERIFY(!form.gmenu.nativeMenu()->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(clock.readings(), std::int64_t{0});
+        QVERIFY(form.nativeWidget()->isVisible());
+    }
+
+    void theMenuHoldsItsTwoItemsInOrderAndIsNoMenuBar() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        QMenu* menu = form.gmenu.nativeMenu();
+        QCOMPARE(menu->objectName(), QStringLiteral("gmenu"));
+        QCOMPARE(menu->title(), QStringLiteral("メニュー"));
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->objectName(), QStringLiteral("gver"));
+        QCOMPARE(items[0]->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+        QCOMPARE(items[1]->objectName(), QStringLiteral("gend"));
+        QCOMPARE(items[1]->text(), QStringLiteral("終了"));
+        QVERIFY(form.nativeWidget()->findChildren<QMenuBar*>().isEmpty());
+        QVERIFY(menu->windowFlags().testFlag(Qt::Popup));
+    }
+
+    void aRightPressDuringAPassOpensNoMenuAfterwards() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        MenuSpy spy(form.gmenu.nativeMenu());
+        QWidget* surface = form.nativeWidget();
+        clock.onReading([&](std::int64_t reading) {
+            if (reading != 20) {
+                return;
+            }
+            // Delivered at once and queued for later: neither may open the menu.
+            press(surface, Qt::RightButton, Qt::NoModifier, kOnPicture);
+            const QPointF at(kOnPicture);
+            QCoreApplication::postEvent(
+                surface, new QMouseEvent(QEvent::MouseButtonPress, at, surface->mapToGlobal(at),
+                                         Qt::RightButton, Qt::RightButton, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                surface, new QMouseEvent(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at),
+                                         Qt::RightButton, Qt::NoButton, Qt::NoModifier));
+        });
+        QTest::mouseClick(control(surface, "Command1"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(clock.readings(), std::int64_t{52});
+        QCOMPARE(spy.openings, 0);
+
+        // After the pass a right press opens it again.
+        press(surface, Qt::RightButton, Qt::NoModifier, kOnPicture);
+        QCOMPARE(spy.openings, 1);
+    }
+
+    void theFirstItemShowsTheVersionWindowModally() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        MenuSpy spy(form.gmenu.nativeMenu(), 0);
+        WhenVersionWindowOpens opened([](QWidget* verinfo) {
+            QVERIFY(verinfo->isModal());
+            QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
+        });
+        press(form.nativeWidget(), Qt::RightButton, Qt::NoModifier, kOnPicture);
+        QCOMPARE(spy.openings, 1);
+        QVERIFY(opened.ran);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void theVersionWindowIsAFixedTitledWindowWithTheBanner() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        WhenVersionWindowOpens opened([&](QWidget* verinfo) {
+            QCOMPARE(verinfo->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+            QCOMPARE(verinfo->size(), QSize(197, 119));
+            QCOMPARE(verinfo->minimumSize(), verinfo->maximumSize());
+            const Qt::WindowFlags flags = verinfo->windowFlags();
+            // A plain window, not a dialog: it keeps its task-bar entry.
+            QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+            QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
+            QCOMPARE(verinfo->windowModality(), Qt::ApplicationModal);
+            QVERIFY(!verinfo->testAttribute(Qt::WA_SetWindowIcon)); // no icon of its own
+            // Centred over the main window.
+            QCOMPARE(verinfo->geometry().center(), form.nativeWidget()->geometry().center());
+
+            // The banner from the top-left corner, around the label and the button.
+            const QImage shown = grab(verinfo);
+            const QImage banner = QImage(QStringLiteral(":/pictures/version_banner.png"))
+                                      .convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(banner.size(), QSize(200, 120));
+            QCOMPARE(shown.copy(0, 0, 197, 48), banner.copy(0, 0, 197, 48));
+            QCOMPARE(shown.copy(100, 48, 50, 71), banner.copy(100, 48, 50, 71));
+            QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
+        });
+        form.gver_Click();
+        QVERIFY(opened.ran);
+    }
+
+    void theVersionWindowsControlsSitWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Label1") << "Label1" << QRect(8, 48, 81, 25);
+        QTest::newRow("Command1") << "Command1" << QRect(152, 88, 33, 17);
+    }
+    void theVersionWindowsControlsSitWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        Pverinfo verinfo;
+        auto* widget = verinfo.nativeWidget()->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void theNameLabelIsGothicCentredOnPeachAndWrapsWithoutLosingText() {
+        Pverinfo verinfo;
+        verinfo.nativeWidget()->show();
+        QWidget* label = control(verinfo.nativeWidget(), "Label1");
+        QCOMPARE(verinfo.Label1.text(), std::string_view("ぬぺらベンチver2.0"));
+        QCOMPARE(label->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("IPAGothic"));
+        QCOMPARE(label->font().pointSizeF(), 9.75);
+        QCOMPARE(label->font().weight(), QFont::Normal);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+
+        const QImage shown = grab(label);
+        const QRgb peach = qRgb(255, 224, 192);
+        QCOMPARE(shown.pixel(0, 0), peach);
+        QCOMPARE(shown.pixel(80, 24), peach);
+        // The same label with room to spare below: every bit of its ink lies within the 25 rows
+        // the layout gives it, so no character is lost to the edge.
+        label->resize(81, 60);
+        const QImage roomy = grab(label);
+        label->resize(81, 25);
+        QCOMPARE(roomy.copy(0, 0, 81, 25), shown);
+        std::vector<bool> inkRows(60, false);
+        int left = 81;
+        int right = -1;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 81; ++x) {
+                if (roomy.pixel(x, y) != peach) {
+                    inkRows[static_cast<std::size_t>(y)] = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY2(std::none_of(inkRows.begin() + 25, inkRows.end(), [](bool ink) { return ink; }),
+                 "the text runs below the label");
+        int lines = 0;
+        for (std::size_t y = 0; y < inkRows.size(); ++y) {
+            if (inkRows[y] && (y == 0 || !inkRows[y - 1])) {
+                ++lines;
+            }
+        }
+        QCOMPARE(lines, 2); // wrapped onto a second line rather than cut at the right
+        QVERIFY2(left > 0 && right < 80, "the text is cut at a side");
+        QVERIFY2(std::abs(left - (80 - right)) <= 2, "the text is not centred");
+    }
+
+    void okHoldsTheFocusInTheToolkitsDefaultFont() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        WhenVersionWindowOpens opened([](QWidget* verinfo) {
+            QPushButton* ok = okButton(verinfo);
+            QCOMPARE(ok->text(), QStringLiteral("OK"));
+            QCOMPARE(ok->font(), QApplication::font(ok));
+            QTRY_COMPARE(QApplication::focusWidget(), ok);
+            QTest::keyClick(ok, Qt::Key_Space);
+        });
+        form.gver_Click();
+        QVERIFY(opened.ran);
+    }
+
+    void everyWayOfClosingDiscardsTheWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "OK";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Escape") << "Escape";
+    }
+    void everyWayOfClosingDiscardsTheWindow() {
+        QFETCH(QString, how);
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        QPointer<QWidget> shown;
+        WhenVersionWindowOpens opened([&](QWidget* verinfo) {
+            shown = verinfo;
+            if (how == QStringLiteral("OK")) {
+                QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
+            } else if (how == QStringLiteral("close box")) {
+                // What the window manager's close box asks for.
+                verinfo->windowHandle()->close();
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            // The window is off the screen before the menu's handler goes on.
+            QVERIFY(!verinfo->isVisible());
+        });
+        form.gver_Click();
+        QVERIFY(opened.ran);
+        QVERIFY2(shown.isNull(), "the version window outlived its closing");
+        QVERIFY(form.nativeWidget()->isVisible());
+    }
+
+    void aSecondOpeningBuildsTheWindowAfresh() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        QPointer<QWidget> first;
+        WhenVersionWindowOpens firstOpening([&](QWidget* verinfo) {
+            first = verinfo;
+            verinfo->setWindowTitle(QStringLiteral("changed"));
+            control(verinfo, "Label1")->move(0, 0);
+            QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
+        });
+        form.gver_Click();
+        QVERIFY(firstOpening.ran);
+        WhenVersionWindowOpens secondOpening([&](QWidget* verinfo) {
+            QVERIFY(first.isNull());
+            QCOMPARE(verinfo->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+            QCOMPARE(control(verinfo, "Label1")->pos(), QPoint(8, 48));
+            QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
+        });
+        form.gver_Click();
+        QVERIFY(secondOpening.ran);
+    }
+
+    void whileTheVersionWindowIsOpenStartCannotStartAPass() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        WhenVersionWindowOpens opened([&](QWidget* verinfo) {
+            QCOMPARE(QApplication::activeModalWidget(), verinfo);
+            QTest::mouseClick(form.nativeWidget()->windowHandle(), Qt::LeftButton, {}, kOnStart);
+            QTest::keyClick(form.nativeWidget()->windowHandle(), Qt::Key_Space);
+            QCoreApplication::processEvents();
+            QCOMPARE(clock.readings(), std::int64_t{0});
+            QCOMPARE(form.Command1.caption(), std::string_view("START"));
+            QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
+        });
+        form.gver_Click();
+        QVERIFY(opened.ran);
+        // Once it has closed, the same click starts a pass.
+        QTest::mouseClick(form.nativeWidget()->windowHandle(), Qt::LeftButton, {}, kOnStart);
+        QCOMPARE(clock.readings(), std::int64_t{2});
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application application(argc, argv,
+                                {.name = "nupera-bench-test", .displayName = "", .version = ""});
+    MenuTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_menu.moc"
