@@ -13,6 +13,7 @@ Form1::Form1(run::Clock& clock)
     Command1.onClick([this] { Command1_Click(); });
     onMouseDown(
         [this](int button, int shift, int x, int y) { Form_MouseDown(button, shift, x, y); });
+    onMenuKey([this] { Form_MenuKey(); });
     gver.onClick([this] { gver_Click(); });
     gend.onClick([this] { gend_Click(); });
 }

@@ -17,6 +17,8 @@ public:
     void Command1_Click();
     // A press on the window: the right button opens the popup menu.
     void Form_MouseDown(int button, int shift, int x, int y);
+    // The keyboard's way to the same menu: the Menu key or Shift+F10.
+    void Form_MenuKey();
     // The popup menu's items: the version window, shown modally, and the end of the program.
     void gver_Click();
     void gend_Click();

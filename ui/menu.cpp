@@ -19,10 +19,23 @@ Menu::~Menu() {
 }
 
 void Menu::popupAtPointer() {
+    popupAt(QCursor::pos());
+}
+
+void Menu::popupOver(const Window& window) {
+    const QWidget* surface = window.nativeWidget();
+    // From the keyboard the first item is ready to pick with Enter.
+    if (!widget_->actions().isEmpty()) {
+        widget_->setActiveAction(widget_->actions().constFirst());
+    }
+    popupAt(surface->mapToGlobal(QPoint(surface->width() / 4, surface->height() / 4)));
+}
+
+void Menu::popupAt(const QPoint& where) {
     picked_ = nullptr;
     // The handler that opens the menu waits here; the menu takes the input meanwhile.
     detail::framePacer.releaseInput();
-    widget_->exec(QCursor::pos());
+    widget_->exec(where);
     detail::framePacer.holdInput();
     // The pick runs once the menu has left the screen, as a handler of its own.
     if (MenuItem* item = std::exchange(picked_, nullptr); item != nullptr && item->clickHandler_) {

@@ -94,6 +94,9 @@ struct WindowWidgets {
     std::unique_ptr<SurfaceWidget> surface;
 
     static const QPixmap* background(const Window& window) { return window.background_; }
+    static const std::function<void()>& menuKeyHandler(const Window& window) {
+        return window.menuKeyHandler_;
+    }
     static const std::function<void(int, int, int, int)>& mouseDownHandler(const Window& window) {
         return window.mouseDownHandler_;
     }

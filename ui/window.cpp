@@ -122,6 +122,15 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    const bool menuKey = (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        if (const auto& handler = WindowWidgets::menuKeyHandler(window_)) {
+            event->accept();
+            runHandler(handler);
+            return;
+        }
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -240,6 +249,10 @@ void Window::showModal() {
 
 void Window::close() {
     widgets_->surface->close();
+}
+
+void Window::onMenuKey(std::function<void()> handler) {
+    menuKeyHandler_ = std::move(handler);
 }
 
 void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {

@@ -25,6 +25,7 @@
 
 class QAction;
 class QMenu;
+class QPoint;
 class QPixmap;
 class QWidget;
 class QPushButton;
@@ -255,6 +256,10 @@ public:
     // A borderless window also moves with a left-button drag on its surface.
     void onMouseDown(std::function<void(int button, int shift, int x, int y)> handler);
 
+    // The keyboard's request for the window's popup menu: the Menu key or Shift+F10, run as a
+    // program handler.
+    void onMenuKey(std::function<void()> handler);
+
     // The holder's picture becomes the background, drawn at its own size from the top-left.
     void setBackgroundPicture(const PictureHolder& holder) {
         if (holder.picture() != background_) {
@@ -289,6 +294,7 @@ private:
 
     WindowLayout layout_;
     std::function<void(int, int, int, int)> mouseDownHandler_;
+    std::function<void()> menuKeyHandler_;
     Size clientSize_;
     const QPixmap* background_ = nullptr;
     detail::DirtyArea dirty_;
@@ -352,12 +358,16 @@ public:
     // Opens the menu at the pointer and waits until an item is picked or the menu is dismissed;
     // a picked item's click handler then runs as a program handler.
     void popupAtPointer();
+    // The same, opened over the window: for a menu asked for from the keyboard.
+    void popupOver(const Window& window);
 
     // The menu's toolkit widget, for tests that look underneath.
     QMenu* nativeMenu() const { return widget_; }
 
 private:
     friend class MenuItem;
+
+    void popupAt(const QPoint& where);
 
     QMenu* widget_;
     MenuItem* picked_ = nullptr;

@@ -10,6 +10,10 @@ void Form1::Form_MouseDown(int button, int /*shift*/, int /*x*/, int /*y*/) {
     }
 }
 
+void Form1::Form_MenuKey() {
+    gmenu.popupOver(*this);
+}
+
 void Form1::gver_Click() {
     // Built afresh for every showing and discarded when it closes.
     Pverinfo verinfo;

@@ -58,6 +58,21 @@ class ScreenReaderTest(unittest.TestCase):
                 and re.fullmatch(r"\d+杯たべたよ☆", event["name"] or "")]
         self.assertTrue(told, f"the screen reader was not told of the result: {events[-5:]}")
 
+    def test_the_version_window_opened_from_the_keyboard_is_read_out(self):
+        self.bus.find(APP, "push button", "START")
+        self.focus_window()
+        self.session.key("shift+F10")
+        self.session.key("Return")
+        self.bus.find(APP, "frame", "ﾊﾞｰｼﾞｮﾝ情報")
+        self.bus.find(APP, "label", "ぬぺらベンチver2.0")
+        ok = self.bus.find(APP, "push button", "OK")
+        self.assertIn("focused", ok["states"])
+        self.session.key("Escape")
+        wait_until(lambda: not any(node["name"] == "ﾊﾞｰｼﾞｮﾝ情報" and "showing" in node["states"]
+                                   for node in self.bus.tree(APP)),
+                   10, "the version window to close")
+        self.assertIsNone(self.program.poll())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

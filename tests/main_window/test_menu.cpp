@@ -196,6 +196,45 @@ private slots:
         QVERIFY(form.nativeWidget()->isVisible());
     }
 
+    void theMenuKeyAndShiftF10OpenTheMenuOverTheWindow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    }
+    void theMenuKeyAndShiftF10OpenTheMenuOverTheWindow() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        MenuSpy spy(form.gmenu.nativeMenu());
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        QCOMPARE(spy.openings, opens ? 1 : 0);
+        if (opens) {
+            const QRect window = form.nativeWidget()->frameGeometry();
+            QVERIFY2(window.contains(spy.openedAt), "the menu did not open over the window");
+        }
+    }
+
+    void enterPicksTheFirstItemOfAMenuOpenedFromTheKeyboard() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        QMenu* menu = form.gmenu.nativeMenu();
+        QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
+        WhenVersionWindowOpens opened(
+            [](QWidget* verinfo) { QTest::keyClick(okButton(verinfo), Qt::Key_Escape); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(opened.ran);
+    }
+
     void theMenuHoldsItsTwoItemsInOrderAndIsNoMenuBar() {
         ScriptedClock clock({});
         Form1 form(clock);
@@ -375,6 +414,8 @@ private slots:
         QTest::newRow("OK") << "OK";
         QTest::newRow("close box") << "close box";
         QTest::newRow("Escape") << "Escape";
+        QTest::newRow("Enter on OK") << "Enter";
+        QTest::newRow("Space on OK") << "Space";
     }
     void everyWayOfClosingDiscardsTheWindow() {
         QFETCH(QString, how);
@@ -389,6 +430,10 @@ private slots:
             } else if (how == QStringLiteral("close box")) {
                 // What the window manager's close box asks for.
                 verinfo->windowHandle()->close();
+            } else if (how == QStringLiteral("Enter")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else if (how == QStringLiteral("Space")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
             } else {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             }
