@@ -38,7 +38,7 @@ constexpr PackageNote makeNote() {
 
 // The assembler gives a section named .note.* the ELF note type; the linker puts it with the
 // other notes in the program's note segment.
-[[gnu::used, gnu::section(".note.package")]] alignas(4) constexpr PackageNote kPackageNote =
-    makeNote();
+[[gnu::used,
+  gnu::section(".note.package")]] alignas(4) constexpr PackageNote kPackageNote = makeNote();
 
 } // namespace
