@@ -1,11 +1,14 @@
+#include "identity.h"
 #include "main_window/form1.h"
 #include "run/local_clock.h"
 #include "ui/windowing.h"
 
 int main(int argc, char** argv) {
-    ui::Application application(
-        argc, argv,
-        {.name = "nupera-bench", .displayName = "ぬぺらベンチマーク", .version = "1.00"});
+    ui::Application application(argc, argv,
+                                {.name = identity::kExecutable,
+                                 .displayName = identity::kDisplayName,
+                                 .version = identity::kVersion,
+                                 .desktopFileName = identity::kApplicationId});
     run::LocalClock clock;
     Form1 form(clock);
     form.show();

@@ -152,7 +152,9 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     qInstallMessageHandler(platformDefaultHandler);
     warnWithoutJapaneseFonts();
     QGuiApplication::setApplicationDisplayName(detail::toQString(identity.displayName));
-    QGuiApplication::setDesktopFileName(detail::toQString(identity.name));
+    // Desktops match the window to its menu entry by this id (on Wayland, the app id).
+    QGuiApplication::setDesktopFileName(detail::toQString(
+        identity.desktopFileName.empty() ? identity.name : identity.desktopFileName));
     parts_->application.installEventFilter(&parts_->inputGate);
     detail::installAccessibility();
     currentPictureStore = &parts_->pictures;

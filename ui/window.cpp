@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -31,13 +32,44 @@ QFont toQFont(const Font& font) {
     return qfont;
 }
 
+namespace {
+
+// ":/pictures/frame0.png" -> ":/pictures/frame0@2x.png": the twice-size render beside a picture.
+QString doubleSizeName(const QString& resource) {
+    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = resource.lastIndexOf(QLatin1Char('/'));
+    if (dot <= slash + 1) {
+        return resource + QStringLiteral("@2x");
+    }
+    return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
+}
+
+} // namespace
+
 const QPixmap* PictureStore::picture(std::string_view resource) {
     if (const auto found = pictures_.find(resource); found != pictures_.end()) {
         return &found->second;
     }
+    const QString name = toQString(resource);
+    // Pictures are made once for the densest screen, so that painting them is a plain copy.
+    const qreal ratio = qGuiApp->devicePixelRatio();
     QPixmap loaded;
-    if (!loaded.load(toQString(resource))) {
+    if (const QString doubled = doubleSizeName(name); ratio > 1 && QFile::exists(doubled)) {
+        if (!loaded.load(doubled)) {
+            fail("load picture", doubled.toStdString());
+        }
+        loaded.setDevicePixelRatio(2);
+    } else if (!loaded.load(name)) {
         fail("load picture", resource);
+    }
+    if (!qFuzzyCompare(loaded.devicePixelRatio(), ratio)) {
+        // Other densities: the same picture at the size the layout gives it, scaled smoothly.
+        const QSizeF logical = loaded.deviceIndependentSize();
+        QPixmap scaled =
+            loaded.scaled(qRound(logical.width() * ratio), qRound(logical.height() * ratio),
+                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        loaded = std::move(scaled);
     }
     return &pictures_.emplace(std::string(resource), std::move(loaded)).first->second;
 }
@@ -50,7 +82,11 @@ std::vector<Window*>& liveWindows() {
 void SurfaceWidget::paintEvent(QPaintEvent*) {
     if (const QPixmap* background = WindowWidgets::background(window_)) {
         QPainter painter(this);
-        painter.drawPixmap(0, 0, *background);
+        // Drawn at its own size in layout pixels, whatever the density: a picture made for
+        // another density is scaled smoothly; one made for this density is still a plain copy.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(QPointF(0, 0), background->deviceIndependentSize()), *background,
+                           QRectF(background->rect()));
     }
 }
 

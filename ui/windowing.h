@@ -123,6 +123,7 @@ struct ApplicationIdentity {
     std::string_view name;
     std::string_view displayName;
     std::string_view version;
+    std::string_view desktopFileName = {}; // the desktop entry's id; empty: the name
 };
 
 // A failed window operation ends the program: one line on standard error naming the

@@ -1,0 +1,297 @@
+#!/usr/bin/python3
+"""The program as a Linux desktop carries it: the installed files, the identity record in the
+binary and the metainfo, the hardened binary, and the Debian package.
+
+Run with /usr/bin/python3 tests/desktop/test_desktop.py BUILD_DIR [TestClass ...]
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+from PIL import Image
+
+BUILD = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build").resolve()
+BINARY = BUILD / "nupera-bench"
+APP_ID = "org.example.nupera_bench"
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+# Every file an installation holds, relative to its prefix, and nothing else.
+INSTALLED = {
+    "bin/nupera-bench",
+    f"share/applications/{APP_ID}.desktop",
+    f"share/metainfo/{APP_ID}.metainfo.xml",
+    "share/icons/hicolor/scalable/apps/nupera-bench.svg",
+} | {f"share/icons/hicolor/{s}x{s}/apps/nupera-bench.png" for s in ICON_SIZES}
+
+# The program file's identity record.
+DESCRIPTION = "ベンチマークテスト"
+PRODUCT_NAME = "ver2.0"
+VERSION = "1.00"
+VERSION_NUMBER = "1.0.0.0"
+TRADEMARK = "ぬぺらベンチ"
+LANGUAGE = "ja"
+DISPLAY_NAME = "ぬぺらベンチマーク"
+
+
+def run(*command, **kwargs):
+    return subprocess.run([str(c) for c in command], capture_output=True, text=True, **kwargs)
+
+
+def install_into(prefix):
+    result = run("cmake", "--install", BUILD, "--prefix", prefix)
+    if result.returncode != 0:
+        raise AssertionError(f"cmake --install failed:\n{result.stdout}{result.stderr}")
+
+
+def files_under(root):
+    return {str(p.relative_to(root)) for p in Path(root).rglob("*") if not p.is_dir()}
+
+
+def desktop_entry(path):
+    """The [Desktop Entry] group as a dict of key -> value."""
+    entry, group = {}, None
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        if line.startswith("["):
+            group = line.strip("[]")
+        elif "=" in line and group == "Desktop Entry":
+            key, _, value = line.partition("=")
+            entry[key] = value
+    return entry
+
+
+def package_note(binary):
+    """The JSON object of the binary's freedesktop.org package-metadata note, as readelf shows it."""
+    notes = run("readelf", "--notes", "--wide", binary, check=True).stdout
+    found = re.search(r"Packaging Metadata: (\{.*\})", notes)
+    if not found:
+        raise AssertionError(f"no package-metadata note in {binary}:\n{notes}")
+    return json.loads(found.group(1))
+
+
+class InstallTest(unittest.TestCase):
+    """cmake --install into a fresh prefix: each file where the standards put it, each valid."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-install-")
+        cls.prefix = Path(cls.scratch.name) / "usr"
+        install_into(cls.prefix)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_every_file_lands_in_its_standard_place_and_nothing_else(self):
+        self.assertEqual(files_under(self.prefix), INSTALLED)
+        self.assertTrue(os.access(self.prefix / "bin/nupera-bench", os.X_OK))
+
+    def test_each_theme_icon_has_the_size_its_folder_names(self):
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                path = self.prefix / f"share/icons/hicolor/{size}x{size}/apps/nupera-bench.png"
+                with Image.open(path) as icon:
+                    self.assertEqual(icon.format, "PNG")
+                    self.assertEqual(icon.size, (size, size))
+                    self.assertIn("A", icon.convert("RGBA").getbands())
+        svg = ET.parse(self.prefix / "share/icons/hicolor/scalable/apps/nupera-bench.svg")
+        self.assertEqual(svg.getroot().tag, "{http://www.w3.org/2000/svg}svg")
+
+    def test_desktop_entry_passes_desktop_file_validate(self):
+        result = run("desktop-file-validate", self.prefix / f"share/applications/{APP_ID}.desktop")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.stdout + result.stderr, "", "the validator had hints")
+
+    def test_metainfo_passes_appstreamcli_validate(self):
+        result = run("appstreamcli", "validate", "--no-net", "--pedantic",
+                     self.prefix / f"share/metainfo/{APP_ID}.metainfo.xml")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_desktop_entry_launches_the_installed_binary_with_the_installed_icon(self):
+        entry = desktop_entry(self.prefix / f"share/applications/{APP_ID}.desktop")
+        self.assertEqual(entry["Type"], "Application")
+        self.assertEqual(entry["Name"], DISPLAY_NAME)
+        self.assertEqual(entry["Comment[ja]"], DESCRIPTION)
+        self.assertTrue(entry["Comment"].isascii(), "the English fallback is not English")
+        self.assertTrue((self.prefix / "bin" / entry["Exec"].split()[0]).exists())
+        self.assertIn(f"share/icons/hicolor/256x256/apps/{entry['Icon']}.png", INSTALLED)
+        # Qt names the X11 window class after the executable.
+        self.assertEqual(entry["StartupWMClass"], "nupera-bench")
+
+
+class IdentityTest(unittest.TestCase):
+    """The identity record in the binary's ELF note and in the AppStream metainfo."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-identity-")
+        prefix = Path(cls.scratch.name)
+        install_into(prefix)
+        cls.metainfo = ET.parse(prefix / f"share/metainfo/{APP_ID}.metainfo.xml").getroot()
+        cls.installed_binary = prefix / "bin/nupera-bench"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_binary_carries_the_whole_record_in_its_package_note(self):
+        for binary in (BINARY, self.installed_binary):
+            with self.subTest(binary=str(binary)):
+                self.assertEqual(package_note(binary), {
+                    "type": "deb",
+                    "name": "nupera-bench",
+                    "version": VERSION,
+                    "appId": APP_ID,
+                    "description": DESCRIPTION,
+                    "productName": PRODUCT_NAME,
+                    "versionNumber": VERSION_NUMBER,
+                    "trademark": TRADEMARK,
+                    "language": LANGUAGE,
+                })
+
+    def test_note_lies_in_a_note_section_and_segment(self):
+        sections = run("readelf", "--section-headers", "--wide", BINARY, check=True).stdout
+        self.assertRegex(sections, r"\.note\.package\s+NOTE\s")
+
+    def test_metainfo_maps_each_field_to_its_standard_or_custom_value(self):
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        meta = self.metainfo
+        self.assertEqual(meta.get("type"), "desktop-application")
+        self.assertEqual(meta.findtext("id"), APP_ID)
+        self.assertEqual(meta.find("launchable").text, f"{APP_ID}.desktop")
+        self.assertEqual(meta.findtext("name"), DISPLAY_NAME)
+        summaries = {s.get(lang): s.text for s in meta.findall("summary")}
+        self.assertEqual(summaries["ja"], DESCRIPTION)
+        self.assertIn(None, summaries, "no untranslated summary")
+        self.assertEqual([r.get("version") for r in meta.findall("releases/release")], [VERSION])
+        self.assertEqual([l.text for l in meta.findall("languages/lang")], [LANGUAGE])
+        custom = {v.get("key"): v.text for v in meta.findall("custom/value")}
+        self.assertEqual(custom, {
+            "X-Nupera-ProductName": PRODUCT_NAME,
+            "X-Nupera-Trademark": TRADEMARK,
+            "X-Nupera-VersionNumber": VERSION_NUMBER,
+        })
+
+
+class HardeningTest(unittest.TestCase):
+    """Built as Debian builds its packages, read back from the ELF headers."""
+
+    def readelf(self, *options):
+        return run("readelf", "--wide", *options, BINARY, check=True).stdout
+
+    def test_position_independent_executable(self):
+        self.assertRegex(self.readelf("--file-header"), r"Type:\s+DYN")
+        self.assertRegex(self.readelf("--dynamic"), r"FLAGS_1\).*\bPIE\b")
+
+    def test_full_relro_with_immediate_binding(self):
+        self.assertIn("GNU_RELRO", self.readelf("--program-headers"))
+        self.assertRegex(self.readelf("--dynamic"), r"\(FLAGS\)\s+.*\bBIND_NOW\b")
+
+    def test_stack_is_not_executable(self):
+        stack = re.search(r"GNU_STACK(.*)", self.readelf("--program-headers"))
+        self.assertIsNotNone(stack, "no GNU_STACK header: the stack would be executable")
+        flags = stack.group(1).split()[-2]
+        self.assertEqual(flags, "RW")
+
+    def test_stack_protector_and_fortified_calls(self):
+        symbols = self.readelf("--dyn-syms")
+        self.assertIn("__stack_chk_fail", symbols)
+        self.assertRegex(symbols, r"__\w+_chk\b(?<!__stack_chk_fail)")
+
+    def test_debian_hardening_check_agrees(self):
+        if shutil.which("hardening-check") is None:
+            self.skipTest("hardening-check (devscripts) is not installed")
+        # Debian 12's own packages carry no control-flow protection: its C library lacks it.
+        result = run("hardening-check", "--nocfprotection", BINARY)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+
+class PackageTest(unittest.TestCase):
+    """cpack -G DEB: the package's fields, files and dependencies, and an install and removal."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-deb-")
+        out = Path(cls.scratch.name)
+        result = run("cpack", "-G", "DEB", "--config", BUILD / "CPackConfig.cmake", "-B", out)
+        if result.returncode != 0:
+            raise AssertionError(f"cpack failed:\n{result.stdout}{result.stderr}")
+        packages = list(out.glob("*.deb"))
+        if len(packages) != 1:
+            raise AssertionError(f"cpack made {packages}")
+        cls.deb = packages[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def field(self, name):
+        return run("dpkg-deb", "--field", self.deb, name, check=True).stdout.strip()
+
+    def test_control_fields(self):
+        arch = run("dpkg", "--print-architecture", check=True).stdout.strip()
+        self.assertEqual(self.deb.name, f"nupera-bench_{VERSION}_{arch}.deb")
+        info = run("dpkg-deb", "--info", self.deb, check=True).stdout
+        for name, value in (("Package", "nupera-bench"), ("Version", VERSION),
+                            ("Architecture", arch), ("Section", "games")):
+            with self.subTest(field=name):
+                self.assertRegex(info, rf"(?m)^ {name}: {re.escape(value)}$")
+        self.assertRegex(info, r"(?m)^ Maintainer: .+ <.+@.+>$")
+        self.assertRegex(info, r"(?m)^ Description: \S.*\n  \S")
+
+    def test_depends_on_the_qt_libraries_and_the_fonts(self):
+        depends = {d.split()[0] for d in self.field("Depends").split(", ")}
+        for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6", "libstdc++6",
+                        "fonts-ipafont-gothic"):
+            with self.subTest(package=package):
+                self.assertIn(package, depends)
+
+    def test_holds_the_installed_files_under_usr(self):
+        listing = run("dpkg-deb", "--contents", self.deb, check=True).stdout
+        files = {line.split()[-1].removeprefix("./usr/") for line in listing.splitlines()
+                 if not line.startswith("d")}
+        self.assertEqual(files, INSTALLED)
+
+    def test_dependencies_are_met_on_this_machine(self):
+        result = run("apt-get", "--simulate", "install", self.deb)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        installs = re.findall(r"(?m)^Inst (\S+)", result.stdout)
+        self.assertEqual(installs, ["nupera-bench"], "it would need more packages")
+
+    def test_installs_and_removes_cleanly_in_a_scratch_root(self):
+        # dpkg with a root and a package database of its own: nothing on this machine changes.
+        root = Path(self.scratch.name) / "root"
+        admin = root / "var/lib/dpkg"
+        (admin / "updates").mkdir(parents=True)
+        (admin / "info").mkdir()
+        (admin / "status").touch()
+        dpkg = ["dpkg", f"--root={root}", "--force-not-root", "--force-depends"]
+        result = run(*dpkg, "--install", self.deb)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(files_under(root / "usr"), INSTALLED)
+        self.assertEqual(package_note(root / "usr/bin/nupera-bench")["version"], VERSION)
+
+        result = run(*dpkg, "--purge", "nupera-bench")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(files_under(root / "usr") if (root / "usr").exists() else set(), set())
+        status = run(*dpkg, "--status", "nupera-bench").stdout
+        self.assertNotIn("install ok installed", status)
+
+
+def main():
+    prog = unittest.main(exit=False, argv=sys.argv, verbosity=2)
+    r = prog.result
+    print(f"desktop tests: {r.testsRun} run, {len(r.failures)} failed, "
+          f"{len(r.errors)} errors, {len(r.skipped)} skipped")
+    return 0 if r.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
