@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -82,25 +83,6 @@ std::int64_t nanoseconds(clockid_t clock) {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// --- A shorter pass ------------------------------------------------------------------------
-//
-// The pass ends when the clock's seconds reach ten seconds after its first reading. To end it
-// after passSeconds instead, the real clock's seconds are read as always and moved on by
-// 10 - passSeconds from the second reading on; run::LocalClock does the rest as in the program.
-namespace short_pass {
-int passSeconds = 10;
-std::time_t firstSecond = -1; // the pass's first reading, unmoved
-
-std::time_t seconds() {
-    const std::time_t now = run::LocalClock::coarseRealtimeSeconds();
-    if (firstSecond < 0) [[unlikely]] {
-        firstSecond = now;
-        return now;
-    }
-    return now + (10 - passSeconds);
-}
-} // namespace short_pass
-
 // Counts the frames the window actually paints.
 class PaintCounter final : public QObject {
 public:
@@ -131,10 +113,28 @@ void letEventsThrough() {
     }
 }
 
+int secondsValue(const run::SecondText& text) {
+    return (text.digits[0] - '0') * 10 + (text.digits[1] - '0');
+}
+
+run::SecondText secondText(int value) {
+    return {{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}};
+}
+
+int localSeconds(std::time_t instant) {
+    std::tm local{};
+    localtime_r(&instant, &local);
+    return local.tm_sec;
+}
+
+// Runs passes on the real main window with the program's own clock, as a click on START runs
+// them. A shorter pass than ten seconds comes from moving the stop second nearer: the pass
+// lets events through as soon as it starts (to put its first frame on the screen), and a
+// timer waiting there sets `stopSecond` to passSeconds after the start second. Nothing else
+// of the pass changes.
 class PassBench {
 public:
-    explicit PassBench(int passSeconds) : clock_(&short_pass::seconds), form_(clock_) {
-        short_pass::passSeconds = passSeconds;
+    explicit PassBench(int passSeconds) : passSeconds_(passSeconds), form_(clock_) {
         form_.show();
         QWidget* surface = form_.nativeWidget();
         QElapsedTimer waited;
@@ -151,34 +151,49 @@ public:
         surface->installEventFilter(&paintCounter_);
     }
 
-    // One pass as a click on START runs it.
     PassRun run(bool painting) {
         ui::detail::framePacer.setLivePainting(painting);
         letEventsThrough();
         const int frameStepBefore = form_.frameStep;
         const std::int64_t paintsBefore = paintCounter_.paints;
         const std::int64_t presentedBefore = ui::detail::framePacer.framesPresented();
-        short_pass::firstSecond = -1;
+        bool stopMoved = false;
+        if (passSeconds_ < 10) {
+            QTimer::singleShot(0, [&] {
+                const int startSecond = (secondsValue(form_.stopSecond) + 50) % 60;
+                form_.stopSecond = secondText((startSecond + passSeconds_) % 60);
+                stopMoved = true;
+            });
+        }
 
+        const std::time_t secondBefore = run::LocalClock::coarseRealtimeSeconds();
         const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
         start_->click();
         const std::int64_t endedRealtime = nanoseconds(CLOCK_REALTIME);
         const std::int64_t ended = nanoseconds(CLOCK_MONOTONIC);
+        if (passSeconds_ < 10 && !stopMoved) {
+            std::fprintf(stderr, "the pass ended before its stop second could be moved\n");
+            std::exit(1);
+        }
 
         PassRun pass;
         pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;
         pass.seconds = static_cast<double>(ended - began) / 1e9;
         pass.framesPainted = paintCounter_.paints - paintsBefore;
         pass.framesPresented = ui::detail::framePacer.framesPresented() - presentedBefore;
+        // The pass read its start second from the coarse clock just after secondBefore.
+        const int startSecond = (secondsValue(form_.stopSecond) + 60 - passSeconds_) % 60;
+        const std::time_t passStart =
+            localSeconds(secondBefore) == startSecond ? secondBefore : secondBefore + 1;
         const std::int64_t stopInstant =
-            (static_cast<std::int64_t>(short_pass::firstSecond) + short_pass::passSeconds) *
-            1'000'000'000;
+            (static_cast<std::int64_t>(passStart) + passSeconds_) * 1'000'000'000;
         pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;
         ui::detail::framePacer.setLivePainting(true);
         return pass;
     }
 
 private:
+    int passSeconds_;
     run::LocalClock clock_;
     Form1 form_;
     QPushButton* start_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <time.h>
 
 namespace run {
 
@@ -13,17 +14,18 @@ TimeOfDayText localTimeOfDay(std::time_t instant);
 
 // The machine's local clock. One call costs one read of the kernel's coarse real-time clock
 // (a few nanoseconds through the vDSO); the local conversion runs only when the second changes.
+// It is final, so a pass that holds it as a LocalClock reads it without a virtual call.
 class LocalClock final : public Clock {
 public:
-    using SecondsSource = std::time_t (*)();
-
     // Whole seconds of the kernel's coarse real-time clock, at most one tick (about 4 ms) behind.
-    static std::time_t coarseRealtimeSeconds();
-
-    explicit LocalClock(SecondsSource source = &coarseRealtimeSeconds) : source_(source) {}
+    static std::time_t coarseRealtimeSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec;
+    }
 
     TimeOfDayText timeOfDay() override {
-        const std::time_t now = source_();
+        const std::time_t now = coarseRealtimeSeconds();
         if (now != convertedSecond_) [[unlikely]] {
             convert(now);
         }
@@ -33,7 +35,6 @@ public:
 private:
     void convert(std::time_t now);
 
-    SecondsSource source_;
     std::time_t convertedSecond_ = -1;
     TimeOfDayText text_{};
 };

@@ -11,7 +11,8 @@
 namespace run {
 
 inline constexpr std::string_view kEatingCaption = "☆食事中☆";
-inline constexpr std::string_view kAgainCaption = "ＳＴＡＲＴ"; // full-width, unlike the first "START"
+inline constexpr std::string_view kAgainCaption =
+    "ＳＴＡＲＴ"; // full-width, unlike the first "START"
 inline constexpr std::string_view kResultSuffix = "杯たべたよ☆";
 
 // What a pass needs of its window: the START button, the result line, the three frame holders,
@@ -28,8 +29,7 @@ concept PassWindow = requires(Form& form, std::string_view text) {
 
 // One step of the eating animation: four steps of frame 0, three of frame 1, three of
 // frame 2, then a step that counts the bowl and leaves frame 2 standing.
-template <PassWindow Form>
-inline void takeStep(Form& form) {
+template <PassWindow Form> inline void takeStep(Form& form) {
     if (form.frameStep <= 3) {
         form.setBackgroundPicture(form.Image1[0]);
         ++form.frameStep;
@@ -47,8 +47,8 @@ inline void takeStep(Form& form) {
 
 // A whole timed pass: eat as fast as the machine allows until the clock's seconds reach the
 // second ten seconds after the start, then show the score.
-template <PassWindow Form>
-void runPass(Form& form, Clock& clock) {
+template <PassWindow Form, std::derived_from<Clock> AnyClock>
+void runPass(Form& form, AnyClock& clock) {
     form.Command1.setCaption(kEatingCaption);
     form.bowlCount = 0;
     form.stopSecond = ComputeStopSecond(ReadSecondText(clock));
