@@ -6,9 +6,10 @@
 
 Form1::Form1(run::Clock& clock)
     : ui::Window(form1_layout::kForm1), Command1(*this, form1_layout::kCommand1),
-      Label1(*this, form1_layout::kLabel1), Image1{{{*this, form1_layout::kImage1[0]},
-                                                    {*this, form1_layout::kImage1[1]},
-                                                    {*this, form1_layout::kImage1[2]}}},
+      Label1(*this, form1_layout::kLabel1),
+      Image1{{{*this, form1_layout::kImage1[0]},
+              {*this, form1_layout::kImage1[1]},
+              {*this, form1_layout::kImage1[2]}}},
       clock_(clock) {
     Command1.onClick([this] { Command1_Click(); });
 }

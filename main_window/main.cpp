@@ -3,9 +3,10 @@
 #include "ui/windowing.h"
 
 int main(int argc, char** argv) {
-    ui::Application application(
-        argc, argv,
-        {.name = "nupera-bench", .displayName = "ぬぺらベンチマーク", .version = "1.00"});
+    ui::Application application(argc, argv,
+                                {.name = "nupera-bench",
+                                 .displayName = "ぬぺらベンチマーク",
+                                 .version = "1.00"});
     run::LocalClock clock;
     Form1 form(clock);
     form.show();

@@ -11,8 +11,7 @@
 namespace run {
 
 inline constexpr std::string_view kEatingCaption = "☆食事中☆";
-inline constexpr std::string_view kAgainCaption =
-    "ＳＴＡＲＴ"; // full-width, unlike the first "START"
+inline constexpr std::string_view kAgainCaption = "ＳＴＡＲＴ"; // full-width, unlike the first "START"
 inline constexpr std::string_view kResultSuffix = "杯たべたよ☆";
 
 // What a pass needs of its window: the START button, the result line, the three frame holders,
@@ -29,7 +28,8 @@ concept PassWindow = requires(Form& form, std::string_view text) {
 
 // One step of the eating animation: four steps of frame 0, three of frame 1, three of
 // frame 2, then a step that counts the bowl and leaves frame 2 standing.
-template <PassWindow Form> inline void takeStep(Form& form) {
+template <PassWindow Form>
+inline void takeStep(Form& form) {
     if (form.frameStep <= 3) {
         form.setBackgroundPicture(form.Image1[0]);
         ++form.frameStep;
