@@ -319,6 +319,11 @@ int main(int argc, char** argv) {
     PassBench passes(options.passSeconds);
 
     if (options.onePass) {
+        // Starting just after a second begins, the pass lasts its whole length.
+        const std::time_t second = run::LocalClock::coarseRealtimeSeconds();
+        while (run::LocalClock::coarseRealtimeSeconds() == second) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
         const PassRun pass = passes.run(false);
         std::printf("steps=%lld\n", static_cast<long long>(pass.steps));
         return 0;
