@@ -38,6 +38,7 @@ struct Options {
     int passSeconds = 2;
     int repeats = 5;
     bool onePass = false;
+    bool onePassPainted = false;
 };
 
 [[noreturn]] void usage() {
@@ -70,6 +71,8 @@ Options parseOptions(int argc, char** argv) {
             options.repeats = numberArgument(argc, argv, at, 1, 100);
         } else if (argument == "--one-pass") {
             options.onePass = true;
+        } else if (argument == "--one-pass-painted") {
+            options.onePass = options.onePassPainted = true;
         } else {
             usage();
         }
@@ -190,6 +193,21 @@ public:
         pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;
         ui::detail::framePacer.setLivePainting(true);
         return pass;
+    }
+
+    // What one frame of a pass costs, measured directly (median of `frames`): the whole window
+    // repainted, then the window system's traffic let through, as the frame pacer does it.
+    double frameSeconds(int frames) {
+        QWidget* surface = form_.nativeWidget();
+        std::vector<double> times;
+        for (int frame = 0; frame < frames; ++frame) {
+            const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
+            surface->repaint();
+            QCoreApplication::processEvents();
+            times.push_back(static_cast<double>(nanoseconds(CLOCK_MONOTONIC) - began) / 1e9);
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
     }
 
 private:
@@ -324,7 +342,7 @@ int main(int argc, char** argv) {
         while (run::LocalClock::coarseRealtimeSeconds() == second) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
-        const PassRun pass = passes.run(false);
+        const PassRun pass = passes.run(options.onePassPainted);
         std::printf("steps=%lld\n", static_cast<long long>(pass.steps));
         return 0;
     }
@@ -336,10 +354,13 @@ int main(int argc, char** argv) {
         fileText("/sys/devices/system/clocksource/clocksource0/current_clocksource").c_str());
     std::fflush(stdout);
 
-    std::vector<double> limit, pass, fps, presentedFps, bare, passOverLimit, paintCost, endLate;
+    std::vector<double> coarseLimit, limit, pass, fps, frameMs, framePaintCost, presentedFps, bare,
+        passOverLimit, paintCost, endLate;
     for (int repeat = 0; repeat < options.repeats; ++repeat) {
         const bench::LoopRun loop = bench::runLimitLoop(options.passSeconds);
         limit.push_back(static_cast<double>(loop.steps) / loop.seconds);
+        const bench::LoopRun coarseLoop = bench::runCoarseClockLoop(options.passSeconds);
+        coarseLimit.push_back(static_cast<double>(coarseLoop.steps) / coarseLoop.seconds);
         // Alternate the order so that a drift of the machine's speed falls on both.
         PassRun painted, unpainted;
         if (repeat % 2 == 0) {
@@ -355,6 +376,9 @@ int main(int argc, char** argv) {
         bare.push_back(static_cast<double>(unpainted.steps) / unpainted.seconds);
         passOverLimit.push_back(pass.back() / limit.back());
         paintCost.push_back((1.0 - pass.back() / bare.back()) * 100.0);
+        const double frameSeconds = passes.frameSeconds(100);
+        frameMs.push_back(frameSeconds * 1e3);
+        framePaintCost.push_back(fps.back() * frameSeconds * 100.0);
         endLate.push_back(painted.endLateMs);
         endLate.push_back(unpainted.endLateMs);
     }
@@ -373,24 +397,28 @@ int main(int argc, char** argv) {
         rssRatio.push_back(ours.peakMiB / floor.peakMiB);
     }
 
-    std::vector<double> limitNs, passNs;
-    for (double rate : limit) {
-        limitNs.push_back(1e9 / rate);
-    }
-    for (double rate : pass) {
-        passNs.push_back(1e9 / rate);
-    }
+    const auto nanosecondsPerStep = [](const std::vector<double>& rates) {
+        std::vector<double> ns;
+        for (double rate : rates) {
+            ns.push_back(1e9 / rate);
+        }
+        return ns;
+    };
 
     std::printf("\n%-44s %14s %14s %14s\n", "figure", "min", "median", "max");
-    printRow("limit: bare loop (steps/s)", "%.0f", spreadOf(limit));
-    printRow("limit: bare loop (ns/step)", "%.2f", spreadOf(limitNs));
+    printRow("limit: bare loop, time() (steps/s)", "%.0f", spreadOf(limit));
+    printRow("limit: bare loop, time() (ns/step)", "%.2f", spreadOf(nanosecondsPerStep(limit)));
+    printRow("bare loop, CLOCK_REALTIME_COARSE (ns/step)", "%.2f",
+             spreadOf(nanosecondsPerStep(coarseLimit)));
     printRow("pass (steps/s)", "%.0f", spreadOf(pass));
-    printRow("pass (ns/step)", "%.2f", spreadOf(passNs));
+    printRow("pass (ns/step)", "%.2f", spreadOf(nanosecondsPerStep(pass)));
     printRow("pass: frames painted per second", "%.1f", spreadOf(fps));
     printRow("pass: frames the pacer counts per second", "%.1f", spreadOf(presentedFps));
     printRow("pass / limit", "%.3f", spreadOf(passOverLimit));
     printRow("pass without painting (steps/s)", "%.0f", spreadOf(bare));
-    printRow("paint cost (%)", "%.2f", spreadOf(paintCost));
+    printRow("paint cost, from the step rates (%)", "%.2f", spreadOf(paintCost));
+    printRow("one frame: repaint and events (ms)", "%.3f", spreadOf(frameMs));
+    printRow("paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framePaintCost));
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
     printRow("start-up to first frame, bare Qt window (ms)", "%.1f", spreadOf(minimalStartup));
     printRow("start-up ratio", "%.3f", spreadOf(startupRatio));

@@ -14,7 +14,11 @@ std::int64_t monotonicNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-std::time_t coarseSeconds() {
+std::time_t timeSeconds() {
+    return time(nullptr);
+}
+
+std::time_t coarseClockSeconds() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return now.tv_sec;
@@ -28,14 +32,12 @@ inline void keep(const void* written) {
 const std::array<char, 3> kFrames = {0, 1, 2};
 const char* volatile shownFrame = nullptr;
 
-} // namespace
-
-LoopRun runLimitLoop(int seconds) {
+template <std::time_t (*readSeconds)()> LoopRun runLoop(int seconds) {
     std::array<char, 24> countText{};
     std::int64_t bowls = 0;
     int frameStep = 0;
     std::int64_t steps = 0;
-    const std::time_t stopSecond = coarseSeconds() + seconds;
+    const std::time_t stopSecond = readSeconds() + seconds;
     const std::int64_t began = monotonicNanoseconds();
     std::time_t nowSecond = 0;
     do {
@@ -55,9 +57,19 @@ LoopRun runLimitLoop(int seconds) {
         std::to_chars(countText.data(), countText.data() + 20, bowls);
         keep(countText.data());
         ++steps;
-        nowSecond = coarseSeconds();
+        nowSecond = readSeconds();
     } while (nowSecond != stopSecond);
     return {steps, static_cast<double>(monotonicNanoseconds() - began) / 1e9};
+}
+
+} // namespace
+
+LoopRun runLimitLoop(int seconds) {
+    return runLoop<&timeSeconds>(seconds);
+}
+
+LoopRun runCoarseClockLoop(int seconds) {
+    return runLoop<&coarseClockSeconds>(seconds);
 }
 
 } // namespace bench

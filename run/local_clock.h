@@ -18,11 +18,9 @@ TimeOfDayText localTimeOfDay(std::time_t instant);
 class LocalClock final : public Clock {
 public:
     // Whole seconds of the kernel's coarse real-time clock, at most one tick (about 4 ms) behind.
-    static std::time_t coarseRealtimeSeconds() {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        return now.tv_sec;
-    }
+    // time() reads the same tick-updated seconds as clock_gettime(CLOCK_REALTIME_COARSE), and
+    // on Linux it goes straight to the vDSO without clock_gettime's wrapper: about half the cost.
+    static std::time_t coarseRealtimeSeconds() { return time(nullptr); }
 
     TimeOfDayText timeOfDay() override {
         const std::time_t now = coarseRealtimeSeconds();
