@@ -235,7 +235,7 @@ bool readNumber(std::string_view said, std::string_view key, Number& value) {
     return std::from_chars(begin, said.data() + said.size(), value).ec == std::errc();
 }
 
-StartupRun startProbe(const char* path) {
+StartupRun startProbe(const char* path, const char* argument = nullptr) {
     int output[2];
     if (pipe(output) != 0) {
         std::perror("pipe");
@@ -247,7 +247,7 @@ StartupRun startProbe(const char* path) {
     posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     posix_spawn_file_actions_addclose(&actions, output[1]);
-    char* arguments[] = {const_cast<char*>(path), nullptr};
+    char* arguments[] = {const_cast<char*>(path), const_cast<char*>(argument), nullptr};
 
     pid_t child = 0;
     const std::int64_t started = nanoseconds(CLOCK_MONOTONIC);
@@ -297,7 +297,7 @@ void printRow(const char* figure, const char* format, const Spread& spread) {
     std::snprintf(cells[0], sizeof cells[0], format, spread.min);
     std::snprintf(cells[1], sizeof cells[1], format, spread.median);
     std::snprintf(cells[2], sizeof cells[2], format, spread.max);
-    std::printf("%-44s %14s %14s %14s\n", figure, cells[0], cells[1], cells[2]);
+    std::printf("%-48s %12s %12s %12s\n", figure, cells[0], cells[1], cells[2]);
 }
 
 std::string firstLineWith(const char* path, std::string_view key) {
@@ -383,7 +383,8 @@ int main(int argc, char** argv) {
         endLate.push_back(unpainted.endLateMs);
     }
 
-    std::vector<double> startup, minimalStartup, rss, minimalRss, startupRatio, rssRatio;
+    std::vector<double> startup, minimalStartup, buttonStartup, rss, minimalRss, buttonRss,
+        startupRatio, rssRatio;
     startProbe(NUPERA_STARTUP_PROGRAM); // the first start of each reads the files from disk
     startProbe(NUPERA_STARTUP_MINIMAL);
     for (int repeat = 0; repeat < options.repeats; ++repeat) {
@@ -393,6 +394,9 @@ int main(int argc, char** argv) {
         minimalStartup.push_back(floor.milliseconds);
         rss.push_back(ours.peakMiB);
         minimalRss.push_back(floor.peakMiB);
+        const StartupRun floorWithText = startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
+        buttonStartup.push_back(floorWithText.milliseconds);
+        buttonRss.push_back(floorWithText.peakMiB);
         startupRatio.push_back(ours.milliseconds / floor.milliseconds);
         rssRatio.push_back(ours.peakMiB / floor.peakMiB);
     }
@@ -405,7 +409,7 @@ int main(int argc, char** argv) {
         return ns;
     };
 
-    std::printf("\n%-44s %14s %14s %14s\n", "figure", "min", "median", "max");
+    std::printf("\n%-48s %12s %12s %12s\n", "figure", "min", "median", "max");
     printRow("limit: bare loop, time() (steps/s)", "%.0f", spreadOf(limit));
     printRow("limit: bare loop, time() (ns/step)", "%.2f", spreadOf(nanosecondsPerStep(limit)));
     printRow("bare loop, CLOCK_REALTIME_COARSE (ns/step)", "%.2f",
@@ -421,10 +425,12 @@ int main(int argc, char** argv) {
     printRow("paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framePaintCost));
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
     printRow("start-up to first frame, bare Qt window (ms)", "%.1f", spreadOf(minimalStartup));
-    printRow("start-up ratio", "%.3f", spreadOf(startupRatio));
+    printRow("start-up, bare window with a START button (ms)", "%.1f", spreadOf(buttonStartup));
+    printRow("start-up ratio (program / bare window)", "%.3f", spreadOf(startupRatio));
     printRow("peak RSS, program (MiB)", "%.1f", spreadOf(rss));
     printRow("peak RSS, bare Qt window (MiB)", "%.1f", spreadOf(minimalRss));
-    printRow("peak RSS ratio", "%.3f", spreadOf(rssRatio));
+    printRow("peak RSS, bare window with a START button (MiB)", "%.1f", spreadOf(buttonRss));
+    printRow("peak RSS ratio (program / bare window)", "%.3f", spreadOf(rssRatio));
     printRow("pass ends after the stop second (ms)", "%.2f", spreadOf(endLate));
     std::printf("\npass_over_limit=%.2f fps=%.0f paint_cost_pct=%.1f startup_ratio=%.2f "
                 "rss_ratio=%.2f end_late_ms=%.1f\n",
