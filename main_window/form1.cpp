@@ -1,6 +1,7 @@
 #include "main_window/form1.h"
 
 #include "main_window/form1_layout.h"
+#include "run/local_clock.h"
 #include "run/pass.h"
 
 Form1::Form1(run::Clock& clock)
@@ -19,5 +20,10 @@ Form1::Form1(run::Clock& clock)
 }
 
 void Form1::Command1_Click() {
-    run::runPass(*this, clock_);
+    // The program's own clock is read directly, without a virtual call on every step.
+    if (auto* localClock = dynamic_cast<run::LocalClock*>(&clock_)) {
+        run::runPass(*this, *localClock);
+    } else {
+        run::runPass(*this, clock_);
+    }
 }

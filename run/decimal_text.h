@@ -10,12 +10,17 @@
 namespace run {
 
 // A count written in decimal, optionally followed by a fixed suffix, in a buffer of its own:
-// writing it allocates nothing and consults no locale.
+// writing it allocates nothing and consults no locale. A running count is written far more often
+// than it changes, so writing the value the buffer already holds costs one comparison.
 class DecimalText {
 public:
     std::string_view write(std::int64_t value) {
-        const auto end = std::to_chars(buffer_.data(), buffer_.data() + kDigitsRoom, value).ptr;
-        return {buffer_.data(), static_cast<std::size_t>(end - buffer_.data())};
+        if (value != value_) [[unlikely]] {
+            const auto end = std::to_chars(buffer_.data(), buffer_.data() + kDigitsRoom, value).ptr;
+            value_ = value;
+            digitCount_ = static_cast<std::size_t>(end - buffer_.data());
+        }
+        return {buffer_.data(), digitCount_};
     }
 
     std::string_view write(std::int64_t value, std::string_view suffix) {
@@ -28,7 +33,10 @@ public:
 private:
     static constexpr std::size_t kDigitsRoom = 20; // "-9223372036854775808"
     static constexpr std::size_t kSuffixRoom = 44;
-    std::array<char, kDigitsRoom + kSuffixRoom> buffer_{};
+    // The digits stay at the front, whatever suffix follows them.
+    std::array<char, kDigitsRoom + kSuffixRoom> buffer_{'0'};
+    std::int64_t value_ = 0;
+    std::size_t digitCount_ = 1;
 };
 
 } // namespace run

@@ -33,17 +33,5 @@ TimeOfDayText localTimeOfDay(std::time_t instant) {
     return text;
 }
 
-std::time_t LocalClock::coarseRealtimeSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return now.tv_sec;
-}
-
-void LocalClock::convert(std::time_t now) {
-    // Once a second: pick up a change of the system's time zone made while we run.
-    tzset();
-    convertedSecond_ = now;
-    text_ = localTimeOfDay(now);
-}
 
 } // namespace run

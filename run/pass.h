@@ -47,7 +47,8 @@ template <PassWindow Form> inline void takeStep(Form& form) {
 
 // A whole timed pass: eat as fast as the machine allows until the clock's seconds reach the
 // second ten seconds after the start, then show the score.
-template <PassWindow Form> void runPass(Form& form, Clock& clock) {
+template <PassWindow Form, std::derived_from<Clock> AnyClock>
+void runPass(Form& form, AnyClock& clock) {
     form.Command1.setCaption(kEatingCaption);
     form.bowlCount = 0;
     form.stopSecond = ComputeStopSecond(ReadSecondText(clock));

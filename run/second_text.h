@@ -3,6 +3,7 @@
 #include "run/clock.h"
 
 #include <array>
+#include <concepts>
 #include <string_view>
 
 namespace run {
@@ -16,7 +17,9 @@ struct SecondText {
 };
 
 // The seconds digits of one reading of the clock, cut from where the time-of-day text puts them.
-inline SecondText ReadSecondText(Clock& clock) {
+// Any clock will do; given a final clock type, the reading needs no virtual call.
+template <std::derived_from<Clock> AnyClock>
+SecondText ReadSecondText(AnyClock& clock) {
     const TimeOfDayText now = clock.timeOfDay();
     if (now.length == 8) {
         return {{now.chars[6], now.chars[7]}};

@@ -95,6 +95,11 @@ Label::~Label() {
     delete widget_;
 }
 
+void Label::storeText(std::string_view text) {
+    text_.assign(text.data(), text.size()); // within the reserved room: no allocation
+    owner_->noteChanged(geometry_);
+}
+
 Button::Button(Window& owner, const ButtonLayout& layout)
     : caption_(layout.caption), widget_(new QPushButton(owner.nativeWidget())) {
     widget_->setObjectName(detail::toQString(layout.name));

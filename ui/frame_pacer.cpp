@@ -53,20 +53,29 @@ void FramePacer::check() {
     if (now < nextFrameAt_) {
         return;
     }
-    nextFrameAt_ = now + kFrameInterval.count();
+    // The next frame is due one interval after this one was due, so that the coarse clock's
+    // ticks (4 ms) do not stretch every interval to the next tick; after a stall the cadence
+    // starts afresh.
+    nextFrameAt_ += kFrameInterval.count();
+    if (nextFrameAt_ <= now) {
+        nextFrameAt_ = now + kFrameInterval.count();
+    }
     presentFrame();
 }
 
 void FramePacer::presentFrame() {
+    bool painted = false;
     if (livePainting_) {
         for (Window* window : liveWindows()) {
-            window->repaintNow();
+            painted = window->repaintNow() || painted;
         }
     }
     // Exposures, the window manager's pings and closes get through; input is held by the
     // gate and thrown away.
     QCoreApplication::processEvents();
-    ++framesPresented_;
+    if (painted) {
+        ++framesPresented_;
+    }
 }
 
 } // namespace ui::detail

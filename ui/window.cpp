@@ -304,16 +304,18 @@ void Window::scheduleRepaint() {
     dirty_ = {};
 }
 
-void Window::repaintNow() {
+bool Window::repaintNow() {
     if (dirty_.empty()) {
-        return;
+        return false;
     }
     QWidget* surface = widgets_->surface.get();
-    if (surface->isVisible()) {
+    const bool visible = surface->isVisible();
+    if (visible) {
         surface->repaint(dirty_.left, dirty_.top, dirty_.right - dirty_.left,
                          dirty_.bottom - dirty_.top);
     }
     dirty_ = {};
+    return visible;
 }
 
 PictureHolder::PictureHolder(Window& owner, const PictureHolderLayout& layout)

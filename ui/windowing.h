@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -157,6 +158,43 @@ struct DirtyArea {
     }
 };
 
+template <typename Word>
+inline Word wordAt(const char* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether two texts are the same, compared in place a word at a time: a label's text is a few
+// bytes, fewer than a call into the C library's comparison would cost.
+inline bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    if (size >= 8) {
+        // Whole words; the last one may overlap the one before it.
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            if (wordAt<std::uint64_t>(x + at) != wordAt<std::uint64_t>(y + at)) {
+                return false;
+            }
+        }
+        return wordAt<std::uint64_t>(x + size - 8) == wordAt<std::uint64_t>(y + size - 8);
+    }
+    if (size >= 4) {
+        return wordAt<std::uint32_t>(x) == wordAt<std::uint32_t>(y) &&
+               wordAt<std::uint32_t>(x + size - 4) == wordAt<std::uint32_t>(y + size - 4);
+    }
+    for (std::size_t at = 0; at < size; ++at) {
+        if (x[at] != y[at]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Paces the frames shown while a handler keeps the event thread busy. Every control
 // operation counts down; only when the count runs out is a coarse clock read to see whether
 // a frame is due, so the cost per operation is one decrement.
@@ -175,6 +213,7 @@ public:
     bool inputHeld() const { return busyHandlers_ > 0 && inputReleases_ == 0; }
     bool livePainting() const { return livePainting_; }
     void setLivePainting(bool on) { livePainting_ = on; }
+    // Frames in which a busy handler's changes were painted and put on the screen.
     std::int64_t framesPresented() const { return framesPresented_; }
 
     void enterHandler();
@@ -291,7 +330,7 @@ private:
         }
     }
     void scheduleRepaint();
-    void repaintNow();
+    bool repaintNow(); // whether anything was painted
 
     WindowLayout layout_;
     std::function<void(int, int, int, int)> mouseDownHandler_;
@@ -311,9 +350,8 @@ public:
     Label& operator=(const Label&) = delete;
 
     void setText(std::string_view text) {
-        if (text != text_) {
-            text_.assign(text.data(), text.size()); // within the reserved room: no allocation
-            owner_->noteChanged(geometry_);
+        if (!detail::sameText(text, text_)) {
+            storeText(text);
         }
         detail::framePacer.tick();
     }
@@ -321,6 +359,8 @@ public:
     std::string_view text() const { return text_; }
 
 private:
+    void storeText(std::string_view text);
+
     Window* owner_;
     Rect geometry_;
     std::string text_;

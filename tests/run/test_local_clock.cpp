@@ -17,9 +17,9 @@ void useTimeZone(const char* zone) {
 }
 
 std::time_t scriptedNow = 0;
-std::time_t readScriptedNow() {
-    return scriptedNow;
-}
+struct ScriptedSeconds {
+    std::time_t operator()() const { return scriptedNow; }
+};
 
 } // namespace
 
@@ -68,7 +68,7 @@ private slots:
 
     void theClockConvertsOncePerSecondAndFollowsAZoneChange() {
         useTimeZone("UTC");
-        run::LocalClock clock(&readScriptedNow);
+        run::BasicLocalClock<ScriptedSeconds> clock;
         scriptedNow = 9 * 3600 + 59 * 60 + 59;
         QCOMPARE(clock.timeOfDay().view(), std::string_view("9:59:59"));
 

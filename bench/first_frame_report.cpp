@@ -1,0 +1,77 @@
+// Linked into a start-up probe: when the first top-level window's first frame is on the screen,
+// prints the moment (CLOCK_MONOTONIC nanoseconds) and the peak resident memory so far, and ends
+// the program. The benchmark that started the probe takes the difference from the moment it
+// started the process. (The peak comes from the probe itself: the one the kernel reports to a
+// waiting parent also counts the parent's memory when the child was spawned sharing it.)
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <xcb/xcb.h>
+
+namespace {
+
+long long monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+long peakResidentKiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return 0;
+    }
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::strtol(line + 6, nullptr, 10);
+        }
+    }
+    std::fclose(status);
+    return kib;
+}
+
+void reportFirstFrame() {
+    // The frame has been painted and handed to the window system; on X11 a round trip makes
+    // sure the server has drawn it.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    const long long now = monotonicNanoseconds();
+    std::printf("first_frame_ns=%lld peak_rss_kib=%ld\n", now, peakResidentKiB());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+class FirstFrameWatch final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            seen_ = true;
+            // Runs once this paint and the flush that follows it are done.
+            QMetaObject::invokeMethod(qApp, &reportFirstFrame, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
+
+void watchForFirstFrame() {
+    qApp->installEventFilter(new FirstFrameWatch);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchForFirstFrame)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Instructions per step of the real pass, counted by callgrind: one short pass without painting
+# on the real main window, and the instructions of the pass's loop (less the frames the pacer puts
+# on the screen) divided by its steps. Unlike a time, the count repeats from run to run, so a
+# change to the hot loop shows up in it. Prints one number.
+#
+# usage: bench/instructions_per_step.sh [build folder, default build]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+command -v valgrind >/dev/null || { echo "valgrind is missing (scripts/install-deps --test)" >&2; exit 1; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=$scratch
+
+valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.out" \
+    --toggle-collect='void run::runPass<*>(*)' \
+    "$build/nupera-bench-benchmark" --one-pass --pass-seconds 1 >"$scratch/pass.txt" 2>"$scratch/valgrind.txt" || {
+    cat "$scratch/valgrind.txt" >&2
+    exit 1
+}
+steps=$(sed -n 's/^steps=//p' "$scratch/pass.txt")
+callgrind_annotate --inclusive=yes --threshold=100 "$scratch/callgrind.out" >"$scratch/annotated.txt"
+inclusive() { # instructions of the function whose name contains $1, callees included
+    awk -v name="$1" 'index($0, name) { gsub(",", "", $1); print $1; exit }' "$scratch/annotated.txt"
+}
+loop=$(inclusive 'run::runPass<')
+frames=$(inclusive 'ui::detail::FramePacer::presentFrame()')
+awk -v loop="$loop" -v frames="${frames:-0}" -v steps="$steps" \
+    'BEGIN { if (steps <= 0) exit 1; printf "%.2f\n", (loop - frames) / steps }'
