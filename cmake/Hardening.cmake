@@ -4,9 +4,11 @@
 option(NUPERA_HARDENING "Build with Debian's hardening flags" ON)
 
 if(NUPERA_HARDENING)
-    include(CheckPIESupported)
-    check_pie_supported(LANGUAGES CXX)
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    # Position-independent executables: the code is already position-independent, as Qt
+    # requires (-fPIC from its targets); only the link makes the executable PIE. Asking CMake
+    # for -fPIE instead would, under link-time optimisation, give copy relocations of Qt's
+    # meta-objects and break qobject_cast.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
 
     add_compile_options(
         -fstack-protector-strong
