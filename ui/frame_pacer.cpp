@@ -26,13 +26,16 @@ void FramePacer::enterHandler() {
         // The handler's first change goes on the screen at once.
         nextFrameAt_ = 0;
         operationsUntilCheck_ = 1;
+        presentedInHandler_ = false;
     }
 }
 
 void FramePacer::leaveHandler() {
-    if (busyHandlers_ == 1) {
-        // Whatever input arrived while the handler ran is still queued: let it reach the
-        // gate now and be thrown away, so nothing acts on it afterwards.
+    if (busyHandlers_ == 1 && presentedInHandler_) {
+        // The handler kept the event thread busy, and whatever input arrived meanwhile is
+        // still queued: let it reach the gate now and be thrown away, so nothing acts on it
+        // afterwards. A handler that never needed a frame returns too soon for that: the
+        // moves of a drag that follow its press are the user's next gesture, not stale input.
         syncWithWindowSystem();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -73,6 +76,7 @@ void FramePacer::presentFrame() {
     // Exposures, the window manager's pings and closes get through; input is held by the
     // gate and thrown away.
     QCoreApplication::processEvents();
+    presentedInHandler_ = true;
     if (painted) {
         ++framesPresented_;
     }

@@ -230,6 +230,7 @@ private:
     int busyHandlers_ = 0;
     int inputReleases_ = 0;
     bool livePainting_ = true;
+    bool presentedInHandler_ = false;
     std::int64_t nextFrameAt_ = 0; // coarse monotonic nanoseconds
     std::int64_t framesPresented_ = 0;
 };
