@@ -1,6 +1,5 @@
 """What a screen reader finds through AT-SPI, with the program driven from the keyboard."""
 
-import os
 import re
 import sys
 import unittest
@@ -8,21 +7,18 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus  # noqa: E402
-from xsession import XSession, is_busy, wait_until  # noqa: E402
+from xsession import ProgramInXTestCase, is_busy, wait_until  # noqa: E402
 
-BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
 APP = "nupera-bench"
 
 
-class ScreenReaderTest(unittest.TestCase):
+class ScreenReaderTest(ProgramInXTestCase):
     def setUp(self):
-        self.session = XSession().__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.bus = AccessibilityBus(self.session).__enter__()
+        self.start_program(env=ACCESSIBLE_ENV, before_start=self.start_bus)
+
+    def start_bus(self, session):
+        self.bus = AccessibilityBus(session).__enter__()
         self.addCleanup(self.bus.__exit__, None, None, None)
-        self.program = self.session.start(BINARY, env=ACCESSIBLE_ENV)
-        self.wid = self.session.find_window()
-        self.origin = self.session.geometry(self.wid)[:2]
 
     def focus_window(self):
         x, y = self.origin

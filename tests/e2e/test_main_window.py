@@ -1,7 +1,6 @@
 """The real program in a real X server with a window manager, used as a person uses it."""
 
 import os
-import re
 import subprocess
 import sys
 import unittest
@@ -10,9 +9,8 @@ from pathlib import Path
 from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import XSession, is_busy, save, wait_until  # noqa: E402
+from xsession import ProgramInXTestCase, is_busy, save, wait_until  # noqa: E402
 
-BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench"))
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
 CLIENT = (225, 257)
@@ -47,14 +45,7 @@ def read_result_line(image):
     return out.stdout.replace(" ", "").strip()
 
 
-class MainWindowInXTest(unittest.TestCase):
-    def setUp(self):
-        self.session = XSession().__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.program = self.session.start(BINARY.resolve())
-        self.wid = self.session.find_window()
-        self.origin = self.session.geometry(self.wid)[:2]
-
+class MainWindowInXTest(ProgramInXTestCase):
     def shot(self, name):
         image = self.session.screenshot(name)
         save(region(image, (0, 0) + CLIENT, self.origin), SHOTS, name)

@@ -9,9 +9,8 @@ from pathlib import Path
 from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import XSession, is_busy, save, wait_until  # noqa: E402
+from xsession import ProgramInXTestCase, is_busy, save, wait_until  # noqa: E402
 
-BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench"))
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
 VERSION_TITLE = "ﾊﾞｰｼﾞｮﾝ情報"
@@ -28,14 +27,7 @@ def differs(a, b):
     return ImageChops.difference(a, b).getbbox() is not None
 
 
-class MenuInXTest(unittest.TestCase):
-    def setUp(self):
-        self.session = XSession().__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.program = self.session.start(BINARY.resolve())
-        self.wid = self.session.find_window()
-        self.origin = self.session.geometry(self.wid)[:2]
-
+class MenuInXTest(ProgramInXTestCase):
     def at(self, point, origin=None):
         x, y = origin or self.origin
         return x + point[0], y + point[1]

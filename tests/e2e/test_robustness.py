@@ -8,9 +8,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import XSession, is_busy, wait_until  # noqa: E402
+from xsession import BINARY, ProgramInXTestCase, is_busy, wait_until  # noqa: E402
 
-BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
 
 
 def bare_environment(**extra):
@@ -37,13 +36,9 @@ class NoDisplayTest(unittest.TestCase):
                 self.assertRegex(lines[0], r"^nupera-bench: open the display failed: ")
 
 
-class HostileSessionTest(unittest.TestCase):
-    def start(self, env=None):
-        self.session = XSession(extra_env=env).__enter__()
-        self.addCleanup(self.session.__exit__, None, None, None)
-        self.program = self.session.start(BINARY)
-        self.wid = self.session.find_window()
-        self.origin = self.session.geometry(self.wid)[:2]
+class HostileSessionTest(ProgramInXTestCase):
+    def setUp(self):
+        pass  # each test starts the program in the session it needs
 
     def run_a_pass(self):
         x, y = self.origin
@@ -58,7 +53,7 @@ class HostileSessionTest(unittest.TestCase):
         config.write_text('<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">'
                           f"<fontconfig>{dirs}<cachedir>{scratch / 'cache'}</cachedir>"
                           "</fontconfig>")
-        self.start({"FONTCONFIG_FILE": str(config)})
+        self.start_program(session_env={"FONTCONFIG_FILE": str(config)})
         self.run_a_pass()
         wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
         self.assertIsNone(self.program.poll(), "the program did not keep running")
@@ -68,7 +63,7 @@ class HostileSessionTest(unittest.TestCase):
         self.assertIn("fonts-ipafont-gothic", ours[0])
 
     def test_an_input_storm_during_a_pass_runs_exactly_one_pass(self):
-        self.start()
+        self.start_program()
         self.run_a_pass()
         x, y = self.origin
         self.session.tool("xdotool", "mousemove", str(x + 112), str(y + 240),

@@ -5,11 +5,13 @@ import os
 import subprocess
 import tempfile
 import time
+import unittest
 from pathlib import Path
 
 from PIL import Image
 
 WINDOW_TITLE = "ぬぺらベンチマーク"
+BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
 
 
 class TimedOut(AssertionError):
@@ -147,3 +149,19 @@ def save(image, folder, name):
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     image.save(folder / f"{name}.png")
+
+
+class ProgramInXTestCase(unittest.TestCase):
+    """Each test runs the program in an X session of its own, its main window found."""
+
+    def setUp(self):
+        self.start_program()
+
+    def start_program(self, session_env=None, env=None, before_start=None):
+        self.session = XSession(extra_env=session_env).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        if before_start is not None:
+            before_start(self.session)
+        self.program = self.session.start(BINARY, env=env)
+        self.wid = self.session.find_window()
+        self.origin = self.session.geometry(self.wid)[:2]
