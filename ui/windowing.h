@@ -13,12 +13,16 @@
 //
 // The operations a busy handler repeats (a label's text, a window's background picture)
 // are plain stores into the control: compare, store, note the changed area. Nothing is
-// shaped, allocated or painted until a frame is due.
+// shaped, allocated or painted until a frame is due. Those inline pieces live beside this
+// header: frame_pacer.h (the frame pacer), same_text.h (the text comparison) and
+// dirty_area.h (the changed area); the Qt side is in the .cpp files and widgets_p.h.
 
-#include <algorithm>
-#include <chrono>
+#include "ui/dirty_area.h"
+#include "ui/frame_pacer.h"
+#include "ui/geometry.h"
+#include "ui/same_text.h"
+
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,19 +36,6 @@ class QWidget;
 class QPushButton;
 
 namespace ui {
-
-// Positions and sizes are in pixels at 96 dpi, from the top-left corner of the client area.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct Size {
-    int width = 0;
-    int height = 0;
-};
 
 struct Color {
     std::uint8_t red = 0;
@@ -137,106 +128,6 @@ struct ApplicationIdentity {
 class Window;
 
 namespace detail {
-
-// The area of a window changed since it was last put on the screen.
-struct DirtyArea {
-    int left = 0;
-    int top = 0;
-    int right = 0; // exclusive
-    int bottom = 0;
-
-    bool empty() const { return right <= left || bottom <= top; }
-    void add(const Rect& area) {
-        if (empty()) {
-            *this = {area.left, area.top, area.left + area.width, area.top + area.height};
-            return;
-        }
-        left = std::min(left, area.left);
-        top = std::min(top, area.top);
-        right = std::max(right, area.left + area.width);
-        bottom = std::max(bottom, area.top + area.height);
-    }
-};
-
-template <typename Word>
-inline Word wordAt(const char* bytes) {
-    Word word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// Whether two texts are the same, compared in place a word at a time: a label's text is a few
-// bytes, fewer than a call into the C library's comparison would cost.
-inline bool sameText(std::string_view a, std::string_view b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) {
-        return false;
-    }
-    const char* x = a.data();
-    const char* y = b.data();
-    if (size >= 8) {
-        // Whole words; the last one may overlap the one before it.
-        for (std::size_t at = 0; at + 8 < size; at += 8) {
-            if (wordAt<std::uint64_t>(x + at) != wordAt<std::uint64_t>(y + at)) {
-                return false;
-            }
-        }
-        return wordAt<std::uint64_t>(x + size - 8) == wordAt<std::uint64_t>(y + size - 8);
-    }
-    if (size >= 4) {
-        return wordAt<std::uint32_t>(x) == wordAt<std::uint32_t>(y) &&
-               wordAt<std::uint32_t>(x + size - 4) == wordAt<std::uint32_t>(y + size - 4);
-    }
-    for (std::size_t at = 0; at < size; ++at) {
-        if (x[at] != y[at]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Paces the frames shown while a handler keeps the event thread busy. Every control
-// operation counts down; only when the count runs out is a coarse clock read to see whether
-// a frame is due, so the cost per operation is one decrement.
-class FramePacer {
-public:
-    static constexpr int kOperationsPerCheck = 1024;
-    static constexpr std::chrono::nanoseconds kFrameInterval = std::chrono::microseconds(16'667);
-
-    void tick() {
-        if (--operationsUntilCheck_ <= 0) [[unlikely]] {
-            check();
-        }
-    }
-
-    bool handlerBusy() const { return busyHandlers_ > 0; }
-    bool inputHeld() const { return busyHandlers_ > 0 && inputReleases_ == 0; }
-    bool livePainting() const { return livePainting_; }
-    void setLivePainting(bool on) { livePainting_ = on; }
-    // Frames in which a busy handler's changes were painted and put on the screen.
-    std::int64_t framesPresented() const { return framesPresented_; }
-
-    void enterHandler();
-    void leaveHandler();
-    // While a popup menu or a modal window waits for the user, input goes to it.
-    void releaseInput() { ++inputReleases_; }
-    void holdInput() { --inputReleases_; }
-
-private:
-    void check();
-    void presentFrame();
-
-    int operationsUntilCheck_ = kOperationsPerCheck;
-    int busyHandlers_ = 0;
-    int inputReleases_ = 0;
-    bool livePainting_ = true;
-    bool presentedInHandler_ = false;
-    std::int64_t nextFrameAt_ = 0; // coarse monotonic nanoseconds
-    std::int64_t framesPresented_ = 0;
-};
-
-inline FramePacer framePacer;
-
 struct WindowWidgets;
 
 } // namespace detail

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace ui::detail {
+
+// Paces the frames shown while a handler keeps the event thread busy. Every control
+// operation counts down; only when the count runs out is a coarse clock read to see whether
+// a frame is due, so the cost per operation is one decrement.
+class FramePacer {
+public:
+    static constexpr int kOperationsPerCheck = 1024;
+    static constexpr std::chrono::nanoseconds kFrameInterval = std::chrono::microseconds(16'667);
+
+    void tick() {
+        if (--operationsUntilCheck_ <= 0) [[unlikely]] {
+            check();
+        }
+    }
+
+    bool handlerBusy() const { return busyHandlers_ > 0; }
+    bool inputHeld() const { return busyHandlers_ > 0 && inputReleases_ == 0; }
+    bool livePainting() const { return livePainting_; }
+    void setLivePainting(bool on) { livePainting_ = on; }
+    // Frames in which a busy handler's changes were painted and put on the screen.
+    std::int64_t framesPresented() const { return framesPresented_; }
+
+    void enterHandler();
+    void leaveHandler();
+    // While a popup menu or a modal window waits for the user, input goes to it.
+    void releaseInput() { ++inputReleases_; }
+    void holdInput() { --inputReleases_; }
+
+private:
+    void check();
+    void presentFrame();
+
+    int operationsUntilCheck_ = kOperationsPerCheck;
+    int busyHandlers_ = 0;
+    int inputReleases_ = 0;
+    bool livePainting_ = true;
+    bool presentedInHandler_ = false;
+    std::int64_t nextFrameAt_ = 0; // coarse monotonic nanoseconds
+    std::int64_t framesPresented_ = 0;
+};
+
+inline FramePacer framePacer;
+
+} // namespace ui::detail
