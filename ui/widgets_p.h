@@ -39,6 +39,9 @@ private:
 
 PictureStore& pictureStore();
 
+// The area a picture covers when drawn at its own size from a window's top-left corner.
+Rect pictureArea(const QPixmap& picture);
+
 // Every window alive, for the frame pacer to put on the screen.
 std::vector<Window*>& liveWindows();
 

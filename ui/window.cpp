@@ -74,6 +74,11 @@ const QPixmap* PictureStore::picture(std::string_view resource) {
     return &pictures_.emplace(std::string(resource), std::move(loaded)).first->second;
 }
 
+Rect pictureArea(const QPixmap& picture) {
+    const QSize size = picture.deviceIndependentSize().toSize();
+    return {0, 0, size.width(), size.height()};
+}
+
 std::vector<Window*>& liveWindows() {
     static std::vector<Window*> windows;
     return windows;
@@ -212,6 +217,7 @@ Window::Window(const WindowLayout& layout)
 
     if (!layout.background.empty()) {
         background_ = detail::pictureStore().picture(layout.background);
+        backgroundArea_ = detail::pictureArea(*background_);
     }
     if (!layout.icon.empty()) {
         surface->setWindowIcon(QIcon(*detail::pictureStore().picture(layout.icon)));
@@ -319,7 +325,8 @@ bool Window::repaintNow() {
 }
 
 PictureHolder::PictureHolder(Window& owner, const PictureHolderLayout& layout)
-    : picture_(detail::pictureStore().picture(layout.picture)) {
+    : picture_(detail::pictureStore().picture(layout.picture)),
+      area_(detail::pictureArea(*picture_)) {
     auto* holder = new QLabel(owner.nativeWidget());
     holder->setObjectName(detail::toQString(layout.name));
     holder->setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,
