@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -156,6 +157,20 @@ private slots:
         const Difference cornerOff = difference(shown.copy(corner), expected.copy(corner));
         QVERIFY2(cornerOff.mean < 3,
                  qPrintable(QStringLiteral("corner differs by %1").arg(cornerOff.mean)));
+    }
+
+    void theIconIsDrawnForThisDensity() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        const QPixmap icon = form.nativeWidget()->windowIcon().pixmap(QSize(32, 32), density());
+        QCOMPARE(icon.devicePixelRatio(), density());
+        QCOMPARE(icon.size(), QSize(qRound(32 * density()), qRound(32 * density())));
+        if (qFuzzyCompare(density(), 2.0)) {
+            // The 64-pixel render itself, not the 32-pixel one blown up.
+            const QImage render = QImage(QStringLiteral(":/pictures/icon@2x.png"))
+                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), render);
+        }
     }
 
     void picturesAreSharedAndMeasuredInLayoutPixels() {
