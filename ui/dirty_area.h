@@ -15,9 +15,6 @@ struct DirtyArea {
 
     bool empty() const { return right <= left || bottom <= top; }
     void add(const Rect& area) {
-        if (area.width <= 0 || area.height <= 0) {
-            return;
-        }
         if (empty()) {
             *this = {area.left, area.top, area.left + area.width, area.top + area.height};
             return;

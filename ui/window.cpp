@@ -217,7 +217,7 @@ Window::Window(const WindowLayout& layout)
 
     if (!layout.background.empty()) {
         background_ = detail::pictureStore().picture(layout.background);
-        backgroundArea_ = detail::pictureArea(*background_);
+        picturesArea_ = detail::pictureArea(*background_);
     }
     if (!layout.icon.empty()) {
         surface->setWindowIcon(QIcon(*detail::pictureStore().picture(layout.icon)));
@@ -325,8 +325,12 @@ bool Window::repaintNow() {
 }
 
 PictureHolder::PictureHolder(Window& owner, const PictureHolderLayout& layout)
-    : picture_(detail::pictureStore().picture(layout.picture)),
-      area_(detail::pictureArea(*picture_)) {
+    : picture_(detail::pictureStore().picture(layout.picture)) {
+    // The window shows the picture at its own size from the top-left corner.
+    const Rect area = detail::pictureArea(*picture_);
+    Rect& covered = owner.picturesArea_;
+    covered.width = std::max(covered.width, area.width);
+    covered.height = std::max(covered.height, area.height);
     auto* holder = new QLabel(owner.nativeWidget());
     holder->setObjectName(detail::toQString(layout.name));
     holder->setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,

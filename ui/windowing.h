@@ -158,12 +158,9 @@ public:
     PictureHolder& operator=(const PictureHolder&) = delete;
 
     const QPixmap* picture() const { return picture_; }
-    // Where the window shows the picture: its own size, from the top-left corner.
-    const Rect& area() const { return area_; }
 
 private:
     const QPixmap* picture_;
-    Rect area_;
     QWidget* widget_;
 };
 
@@ -198,12 +195,9 @@ public:
     // The holder's picture becomes the background, drawn at its own size from the top-left.
     void setBackgroundPicture(const PictureHolder& holder) {
         if (holder.picture() != background_) {
-            // What the old picture covered and what the new one covers; the controls below
-            // the picture (START) are left alone.
-            noteChanged(backgroundArea_);
             background_ = holder.picture();
-            backgroundArea_ = holder.area();
-            noteChanged(backgroundArea_);
+            // Only what the window's pictures cover: the controls below them (START) stay.
+            noteChanged(picturesArea_);
         }
         detail::framePacer.tick();
     }
@@ -236,7 +230,7 @@ private:
     std::function<void()> menuKeyHandler_;
     Size clientSize_;
     const QPixmap* background_ = nullptr;
-    Rect backgroundArea_;
+    Rect picturesArea_; // what the window's background and its holders' pictures cover
     detail::DirtyArea dirty_;
     std::unique_ptr<detail::WindowWidgets> widgets_;
 };
