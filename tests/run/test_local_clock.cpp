@@ -55,15 +55,30 @@ private slots:
                  text);
     }
 
+    // Users' locales write the time otherwise (en_US in 12-hour form, ja_JP with 時分秒); the
+    // clock's text is the same under each. The suite compiles them into LOCPATH.
+    void theUsersLocaleDoesNotChangeTheText_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English (United States)") << "en_US.UTF-8";
+        QTest::newRow("Japanese") << "ja_JP.UTF-8";
+    }
     void theUsersLocaleDoesNotChangeTheText() {
-        if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr &&
-            std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr) {
-            QSKIP("no locale other than C is installed here");
+        QFETCH(QString, locale);
+        if (std::setlocale(LC_ALL, locale.toLatin1().constData()) == nullptr) {
+            QSKIP("the locale is not installed here (the suite compiles it with localedef)");
         }
         useTimeZone("UTC");
-        QCOMPARE(QString::fromLatin1(run::localTimeOfDay(13 * 3600 + 5).view()),
-                 QStringLiteral("13:00:05"));
+        const std::time_t afternoon = 13 * 3600 + 5;
+        std::tm local{};
+        gmtime_r(&afternoon, &local);
+        char localeText[64] = {};
+        std::strftime(localeText, sizeof localeText, "%X", &local);
+        const run::TimeOfDayText ours = run::localTimeOfDay(afternoon);
+        const QString written = QString::fromLatin1(ours.view().data(), ours.length);
         std::setlocale(LC_ALL, "C");
+        QVERIFY2(QString::fromUtf8(localeText) != QStringLiteral("13:00:05"),
+                 "the locale writes the time as C does; it shows nothing");
+        QCOMPARE(written, QStringLiteral("13:00:05"));
     }
 
     void theClockConvertsOncePerSecondAndFollowsAZoneChange() {
