@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus  # noqa: E402
-from xsession import ProgramInXTestCase, is_busy, wait_until  # noqa: E402
+from xsession import ProgramInXTestCase, wait_until  # noqa: E402
 
 APP = "nupera-bench"
 
@@ -39,12 +39,11 @@ class ScreenReaderTest(ProgramInXTestCase):
         self.bus.find(APP, "push button", "START")
         listening = self.bus.listen(APP, "杯たべたよ☆", timeout=30)
         self.focus_window()
-        self.session.key("space")
-        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        self.start_pass(lambda: self.session.key("space"))
         # The program answers the screen reader while it eats.
         self.bus.find(APP, "push button", "☆食事中☆", timeout=8)
 
-        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.wait_for_pass_to_end()
         self.bus.find(APP, "push button", "ＳＴＡＲＴ")
         label = next(node for node in self.bus.tree(APP) if node["role"] == "label")
         self.assertRegex(label["name"], r"^\d+杯たべたよ☆$")

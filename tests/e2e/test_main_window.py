@@ -6,14 +6,13 @@ import sys
 import unittest
 from pathlib import Path
 
-from PIL import Image, ImageChops
+from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import ProgramInXTestCase, is_busy, save, wait_until  # noqa: E402
+from xsession import CLIENT, ProgramInXTestCase, differs, save, wait_until  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
-CLIENT = (225, 257)
 PICTURE = (0, 0, 224, 224)
 LABEL = (0, 184, 225, 217)
 BUTTON = (0, 224, 225, 257)
@@ -22,10 +21,6 @@ BUTTON = (0, 224, 225, 257)
 def region(image, box, origin):
     x, y = origin
     return image.crop((x + box[0], y + box[1], x + box[2], y + box[3]))
-
-
-def differs(a, b):
-    return ImageChops.difference(a, b).getbbox() is not None
 
 
 def without_label_band(image):
@@ -69,8 +64,7 @@ class MainWindowInXTest(ProgramInXTestCase):
         start_button = region(first, BUTTON, self.origin)
 
         x, y = self.origin
-        self.session.click(x + 112, y + 240)
-        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        self.start_pass(lambda: self.session.click(x + 112, y + 240))
         during = [self.shot(f"main-window-during-{n}") for n in range(3)]
         pictures = [region(shot, (0, 0) + CLIENT, self.origin) for shot in during]
         self.assertTrue(any(differs(a, b) for a, b in zip(pictures, pictures[1:])),
@@ -78,7 +72,7 @@ class MainWindowInXTest(ProgramInXTestCase):
         self.assertTrue(differs(region(during[0], BUTTON, self.origin), start_button),
                         "the caption did not change when the pass began")
 
-        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.wait_for_pass_to_end()
         after = self.shot("main-window-result")
         frame2 = Image.open(ASSETS / "frame2.png").convert("RGB")
         self.assertFalse(differs(without_label_band(region(after, PICTURE, self.origin)),
@@ -91,13 +85,12 @@ class MainWindowInXTest(ProgramInXTestCase):
 
     def test_input_during_a_pass_is_thrown_away(self):
         x, y = self.origin
-        self.session.click(x + 112, y + 240)
-        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        self.start_pass(lambda: self.session.click(x + 112, y + 240))
         for _ in range(5):
             self.session.click(x + 112, y + 240)
             self.session.key("space", "Return")
-        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
-        self.assertFalse(is_busy(self.program, window=1.0), "a second pass started")
+        self.wait_for_pass_to_end()
+        self.assert_stays_still(1.5, "a second pass started")
 
     def test_alt_f4_ends_the_program_with_status_zero(self):
         x, y = self.origin
@@ -107,8 +100,7 @@ class MainWindowInXTest(ProgramInXTestCase):
 
     def test_a_close_during_a_pass_is_not_lost(self):
         x, y = self.origin
-        self.session.click(x + 112, y + 240)
-        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        self.start_pass(lambda: self.session.click(x + 112, y + 240))
         self.session.key("alt+F4")
         wait_until(lambda: not self.session.tool("xdotool", "search", "--onlyvisible",
                                                  "--name", "^ぬぺらベンチマーク$").strip(),

@@ -6,10 +6,10 @@ import sys
 import unittest
 from pathlib import Path
 
-from PIL import Image, ImageChops
+from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import ProgramInXTestCase, is_busy, save, wait_until  # noqa: E402
+from xsession import ProgramInXTestCase, differs, save, wait_until  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -21,10 +21,6 @@ VERSION_OK = (152 + 16, 88 + 8)
 VERSION_LABEL = (8, 48, 89, 73)
 VERSION_BUTTON = (152, 88, 185, 105)
 PEACH = (255, 224, 192)
-
-
-def differs(a, b):
-    return ImageChops.difference(a, b).getbbox() is not None
 
 
 class MenuInXTest(ProgramInXTestCase):
@@ -137,7 +133,7 @@ class MenuInXTest(ProgramInXTestCase):
 
         # START is in sight below the version window but takes no click while it is open.
         self.session.click(*self.at(ON_START))
-        self.assertFalse(is_busy(self.program, window=1.0), "a pass started under the window")
+        self.assert_stays_still(1.0, "a pass started under the window")
         self.assertIn(wid, self.visible_windows())
         again = self.session.screenshot("version-window-after-start")
         self.assertFalse(differs(drawn.crop((x, y, x + 197, y + 119)),
@@ -161,11 +157,10 @@ class MenuInXTest(ProgramInXTestCase):
         self.assertIsNone(self.program.poll(), "the program ended")
 
     def test_a_right_press_during_a_pass_opens_no_menu_afterwards(self):
-        self.session.click(*self.at(ON_START))
-        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        self.start_pass(lambda: self.session.click(*self.at(ON_START)))
         for _ in range(3):
             self.session.click(*self.at(ON_PICTURE), button=3)
-        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.wait_for_pass_to_end()
         self.assertEqual(self.visible_windows(), {self.wid})
         # The menu still opens once the pass is over, and only the new press opens it.
         _, menu = self.open_menu((100, 100))
@@ -197,7 +192,7 @@ class MenuInXTest(ProgramInXTestCase):
         self.assertLessEqual(abs((x - start[0]) - (target[0] - grab[0])), 12)
         self.assertLessEqual(abs((y - start[1]) - (target[1] - grab[1])), 12)
         self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
-        self.assertFalse(is_busy(self.program), "the drag started a pass")
+        self.assert_stays_still(1.0, "the drag started a pass")
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import BINARY, ProgramInXTestCase, is_busy, wait_until  # noqa: E402
+from xsession import BINARY, ProgramInXTestCase  # noqa: E402
 
 
 
@@ -42,8 +42,7 @@ class HostileSessionTest(ProgramInXTestCase):
 
     def run_a_pass(self):
         x, y = self.origin
-        self.session.click(x + 112, y + 240)
-        wait_until(lambda: is_busy(self.program), 5, "the pass to start")
+        self.start_pass(lambda: self.session.click(x + 112, y + 240))
 
     def test_without_any_japanese_font_it_warns_once_and_still_runs(self):
         scratch = Path(tempfile.mkdtemp(prefix="nupera-fonts-"))
@@ -55,7 +54,7 @@ class HostileSessionTest(ProgramInXTestCase):
                           "</fontconfig>")
         self.start_program(session_env={"FONTCONFIG_FILE": str(config)})
         self.run_a_pass()
-        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
+        self.wait_for_pass_to_end()
         self.assertIsNone(self.program.poll(), "the program did not keep running")
         ours = [line for line in self.session.program_stderr().splitlines()
                 if line.startswith("nupera-bench:")]
@@ -72,9 +71,9 @@ class HostileSessionTest(ProgramInXTestCase):
         self.session.tool("xdotool", "key", "--repeat", "50", "--delay", "1", "Return",
                           check=True)
         self.session.click(x + 60, y + 60, button=3)
-        self.assertTrue(is_busy(self.program), "the storm outlasted the pass; make it shorter")
-        wait_until(lambda: not is_busy(self.program), 15, "the pass to end")
-        self.assertFalse(is_busy(self.program, window=1.5), "a second pass started")
+        self.assertTrue(self.still_changing(), "the storm outlasted the pass; make it shorter")
+        self.wait_for_pass_to_end()
+        self.assert_stays_still(1.5, "a second pass started")
         visible = self.session.tool("xdotool", "search", "--onlyvisible", "--pid",
                                     str(self.program.pid)).split()
         self.assertEqual(len(visible), 1, "another window (a menu?) opened after the pass")

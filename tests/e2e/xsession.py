@@ -8,9 +8,12 @@ import time
 import unittest
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 WINDOW_TITLE = "ぬぺらベンチマーク"
+CLIENT = (225, 257)
+# How often a pass's window is looked at: it changes on every frame while the pass runs.
+LOOK_INTERVAL = 0.3
 BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
 
 
@@ -132,17 +135,8 @@ class XSession:
         self.tool("xdotool", "key", "--clearmodifiers", *keys, check=True)
 
 
-def cpu_seconds(process):
-    """User plus system CPU time the process has used, from /proc."""
-    fields = Path(f"/proc/{process.pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def is_busy(process, window=0.3):
-    """Whether the process spent most of a short window on the CPU, as during a pass."""
-    before = cpu_seconds(process)
-    time.sleep(window)
-    return cpu_seconds(process) - before > window * 0.6
+def differs(a, b):
+    return ImageChops.difference(a, b).getbbox() is not None
 
 
 def save(image, folder, name):
@@ -165,3 +159,35 @@ class ProgramInXTestCase(unittest.TestCase):
         self.program = self.session.start(BINARY, env=env)
         self.wid = self.session.find_window()
         self.origin = self.session.geometry(self.wid)[:2]
+
+    # A pass is told apart on the screen, not by the program's use of the processor (which a
+    # loaded machine hides): while it runs, the count in the result line changes every frame.
+
+    def window_picture(self):
+        """What the main window shows now."""
+        x, y, width, height = self.session.geometry(self.wid)
+        return self.session.screenshot("window").crop((x, y, x + width, y + height))
+
+    def start_pass(self, press):
+        """Presses START (by calling press) and waits until the window shows the pass."""
+        before = self.window_picture()
+        press()
+        wait_until(lambda: differs(self.window_picture(), before), 10, "the pass to start",
+                   interval=0.1)
+
+    def still_changing(self):
+        """Whether the window changes between two looks, as it does during a pass."""
+        first = self.window_picture()
+        time.sleep(LOOK_INTERVAL)
+        return differs(self.window_picture(), first)
+
+    def wait_for_pass_to_end(self, timeout=25):
+        wait_until(lambda: not self.still_changing(), timeout, "the pass to end", interval=0)
+
+    def assert_stays_still(self, seconds, message):
+        """Watches the window for a while: no pass may run meanwhile."""
+        first = self.window_picture()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            time.sleep(LOOK_INTERVAL)
+            self.assertFalse(differs(self.window_picture(), first), message)
