@@ -1,17 +1,24 @@
 #pragma once
 
 #include "run/clock.h"
+#include "run/pass.h"
 #include "run/second_text.h"
 #include "ui/windowing.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <functional>
 
 // The main window: the picture of the eating girl, the result line, the START button and the
 // popup menu that a right-button press opens.
 class Form1 : public ui::Window {
 public:
-    explicit Form1(run::Clock& clock);
+    // The pass reads the clock by its own type, so a final clock (the program's) costs no
+    // virtual call a step.
+    template <std::derived_from<run::Clock> AnyClock>
+    explicit Form1(AnyClock& clock)
+        : Form1(PassRunner([&clock](Form1& form) { run::runPass(form, clock); })) {}
 
     // START: one timed pass.
     void Command1_Click();
@@ -36,5 +43,8 @@ public:
     int frameStep = 0;
 
 private:
-    run::Clock& clock_;
+    using PassRunner = std::function<void(Form1&)>;
+    explicit Form1(PassRunner runPass);
+
+    PassRunner runPass_;
 };

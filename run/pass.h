@@ -47,8 +47,10 @@ template <PassWindow Form> inline void takeStep(Form& form) {
 
 // A whole timed pass: eat as fast as the machine allows until the clock's seconds reach the
 // second ten seconds after the start, then show the score.
+// Called once a pass and kept out of line, so that profilers (bench/instructions_per_step.sh)
+// see the whole pass as one function.
 template <PassWindow Form, std::derived_from<Clock> AnyClock>
-void runPass(Form& form, AnyClock& clock) {
+[[gnu::noinline]] void runPass(Form& form, AnyClock& clock) {
     form.Command1.setCaption(kEatingCaption);
     form.bowlCount = 0;
     form.stopSecond = ComputeStopSecond(ReadSecondText(clock));

@@ -21,7 +21,6 @@ public:
 
     bool handlerBusy() const { return busyHandlers_ > 0; }
     bool inputHeld() const { return busyHandlers_ > 0 && inputReleases_ == 0; }
-    bool livePainting() const { return livePainting_; }
     void setLivePainting(bool on) { livePainting_ = on; }
     // Frames in which a busy handler's changes were painted and put on the screen.
     std::int64_t framesPresented() const { return framesPresented_; }

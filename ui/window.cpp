@@ -195,13 +195,12 @@ void SurfaceWidget::waitUntilClosed() {
 } // namespace detail
 
 Window::Window(const WindowLayout& layout)
-    : layout_(layout), clientSize_(layout.clientSize),
-      widgets_(std::make_unique<detail::WindowWidgets>()) {
+    : layout_(layout), widgets_(std::make_unique<detail::WindowWidgets>()) {
     auto& surface = widgets_->surface;
     surface = std::make_unique<detail::SurfaceWidget>(*this, layout.border == Border::None);
     surface->setObjectName(detail::toQString(layout.name));
     surface->setWindowTitle(detail::toQString(layout.title));
-    surface->setFixedSize(clientSize_.width, clientSize_.height);
+    surface->setFixedSize(layout_.clientSize.width, layout_.clientSize.height);
 
     Qt::WindowFlags flags = Qt::Window;
     if (layout.border == Border::None) {
@@ -248,7 +247,7 @@ const QWidget* mainWindowBesides(const Window* window) {
 
 void Window::show() {
     QWidget* surface = widgets_->surface.get();
-    const QSize size(clientSize_.width, clientSize_.height);
+    const QSize size(layout_.clientSize.width, layout_.clientSize.height);
     const QWidget* owner =
         layout_.placement == Placement::CenterOwner ? mainWindowBesides(this) : nullptr;
     if (owner != nullptr) {
@@ -261,8 +260,8 @@ void Window::show() {
             fail("show window", "no screen to place it on");
         }
         const QRect area = screen->availableGeometry();
-        surface->move(area.left() + (area.width() - clientSize_.width) / 2,
-                      area.top() + (area.height() - clientSize_.height) / 2);
+        surface->move(area.left() + (area.width() - layout_.clientSize.width) / 2,
+                      area.top() + (area.height() - layout_.clientSize.height) / 2);
     }
     if (surface->winId() == 0) {
         fail("show window", layout_.name);

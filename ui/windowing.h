@@ -228,7 +228,6 @@ private:
     WindowLayout layout_;
     std::function<void(int, int, int, int)> mouseDownHandler_;
     std::function<void()> menuKeyHandler_;
-    Size clientSize_;
     const QPixmap* background_ = nullptr;
     Rect picturesArea_; // what the window's background and its holders' pictures cover
     detail::DirtyArea dirty_;

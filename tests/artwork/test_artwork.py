@@ -248,13 +248,8 @@ class ReproducibleTest(unittest.TestCase):
         self.assertEqual(written, set(PNGS))
 
 
-def main():
-    prog = unittest.main(exit=False, argv=sys.argv, verbosity=2)
-    r = prog.result
-    print(f"artwork tests: {r.testsRun} run, {len(r.failures)} failed, "
-          f"{len(r.errors)} errors, {len(r.skipped)} skipped")
-    return 0 if r.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from unittest_summary import run_and_sum_up
+
+    sys.exit(run_and_sum_up("artwork"))

@@ -285,13 +285,8 @@ class PackageTest(unittest.TestCase):
         self.assertNotIn("install ok installed", status)
 
 
-def main():
-    prog = unittest.main(exit=False, argv=sys.argv, verbosity=2)
-    r = prog.result
-    print(f"desktop tests: {r.testsRun} run, {len(r.failures)} failed, "
-          f"{len(r.errors)} errors, {len(r.skipped)} skipped")
-    return 0 if r.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+    from unittest_summary import run_and_sum_up
+
+    sys.exit(run_and_sum_up("desktop"))

@@ -1,0 +1,11 @@
+"""Runs a Python test module's tests and ends with one line that sums them up."""
+
+import sys
+import unittest
+
+
+def run_and_sum_up(label):
+    result = unittest.main(exit=False, argv=sys.argv, verbosity=2).result
+    print(f"{label} tests: {result.testsRun} run, {len(result.failures)} failed, "
+          f"{len(result.errors)} errors, {len(result.skipped)} skipped")
+    return 0 if result.wasSuccessful() else 1
