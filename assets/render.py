@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """Render every PNG under assets/ from the SVG sources in assets/src/.
 
     /usr/bin/python3 assets/render.py [--out DIR]

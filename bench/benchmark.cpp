@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The pass against the least a step can do, painting against no painting, start-up against a
 // bare Qt window, and how late a pass ends; each figure a few times, printed side by side.
 //

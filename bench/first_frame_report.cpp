@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // Linked into a start-up probe: when the first top-level window's first frame is on the screen,
 // prints the moment (CLOCK_MONOTONIC nanoseconds) and the peak resident memory so far, and ends
 // the program. The benchmark that started the probe takes the difference from the moment it

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 # Instructions per step of the real pass, counted by callgrind: one short pass without painting
 # on the real main window, and the instructions of the pass's loop (less the frames the pacer puts
 # on the screen) divided by its steps. Unlike a time, the count repeats from run to run, so a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The toolkit's floor for start-up: a bare Qt Widgets window of the main window's size. With
 // --with-button it also shows one push button captioned "START", to show what the toolkit's
 // first line of text costs on its own.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 # Builds every target hardened the way Debian builds its packages: position-independent
 # executables, full RELRO with immediate binding, the strong stack protector, fortified
 # library calls in optimised builds, and a stack that is never executable.

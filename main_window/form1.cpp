@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 #include "main_window/form1.h"
 
 #include "main_window/form1_layout.h"

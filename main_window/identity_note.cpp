@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The identity record in the program file itself, as an ELF note that standard tools show:
 // `readelf -n nupera-bench` prints it under "Packaging Metadata", and crash reports
 // (systemd-coredump) name the program and version from it.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """Runs a Python test module's tests and ends with one line that sums them up."""
 
 import sys

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The toolkit widgets behind the windowing layer's windows and controls. Private to ui/.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 #include "version_window/pverinfo.h"
 
 #include "version_window/pverinfo_layout.h"

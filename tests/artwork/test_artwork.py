@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """Checks on the rendered artwork in assets/.
 
 Run with /usr/bin/python3 tests/artwork/test_artwork.py [TestClass ...]

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """The program as a Linux desktop carries it: the installed files, the identity record in the
 binary and the metainfo, the hardened binary, and the Debian package.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """The desktop's accessibility bus for end-to-end tests: a session D-Bus, the AT-SPI bus, and
 reading what a screen reader would read, each read in a fresh process of its own."""
 

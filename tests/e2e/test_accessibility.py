@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """What a screen reader finds through AT-SPI, with the program driven from the keyboard."""
 
 import re

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """The real program on denser screens (QT_SCALE_FACTOR), in Xvfb with openbox: the same window
 as at 96 dpi, only with more device pixels, its pictures drawn from the twice-size renders."""
 

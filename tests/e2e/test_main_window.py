@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """The real program in a real X server with a window manager, used as a person uses it."""
 
 import os

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """The real program under bad conditions: no display, no Japanese font, an input storm."""
 
 import os

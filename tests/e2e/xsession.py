@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
 """A real X session for end-to-end tests: Xvfb, the openbox window manager, and the program,
 driven with xdotool the way a person would drive it, and looked at through screenshots."""
 

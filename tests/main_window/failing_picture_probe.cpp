@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // A window whose picture is not among the program's resources: the layer must end the
 // program with one line naming the failed operation.
 

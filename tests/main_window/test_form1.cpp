@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The real main window under Qt's offscreen platform, driven through real clicks.
 
 #include "main_window/form1.h"

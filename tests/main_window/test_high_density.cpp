@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The main window on a denser screen (run with QT_SCALE_FACTOR=2 or 1.5, and 1 for the
 // baseline): the same layout in layout pixels, the pictures drawn from the twice-size renders.
 

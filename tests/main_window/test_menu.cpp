@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The popup menu and the version window under Qt's offscreen platform, driven through real
 // presses on the windows.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The count's decimal text: what each write yields, in order, on one buffer.
 
 #include "run/decimal_text.h"

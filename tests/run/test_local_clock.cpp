@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The real clock's adapter, fed chosen instants instead of the machine's clock.
 
 #include "run/local_clock.h"

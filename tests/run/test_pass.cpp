@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The timed pass with a scripted clock and a window made of plain records.
 
 #include "run/pass.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
 // The in-place text comparison behind Label::setText: equal texts, and texts that differ in one
 // byte at the start, in the middle or at the end, for every way the comparison splits a size.
 
