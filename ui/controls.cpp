@@ -67,7 +67,9 @@ void LabelWidget::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setFont(font_);
-    painter.setPen(palette().color(QPalette::WindowText));
+    // The texts stand on the program's own pictures, made for black ink: a theme's text colour
+    // (pale under a dark one) would vanish on them.
+    painter.setPen(Qt::black);
     if (wordWrap_) {
         painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextWrapAnywhere, text);
         return;
