@@ -223,7 +223,13 @@ Window::Window(const WindowLayout& layout)
         picturesArea_ = detail::pictureArea(*background_);
     }
     if (!layout.icon.empty()) {
-        surface->setWindowIcon(QIcon(*detail::pictureStore().picture(layout.icon)));
+        const QIcon icon(*detail::pictureStore().picture(layout.icon));
+        surface->setWindowIcon(icon);
+        // The first icon is the program's: windows without one of their own show it too, rather
+        // than the toolkit's generic one.
+        if (QGuiApplication::windowIcon().isNull()) {
+            QGuiApplication::setWindowIcon(icon);
+        }
     }
     detail::liveWindows().push_back(this);
 }

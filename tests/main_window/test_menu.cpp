@@ -321,6 +321,9 @@ private slots:
             QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
             QCOMPARE(verinfo->windowModality(), Qt::ApplicationModal);
             QVERIFY(!verinfo->testAttribute(Qt::WA_SetWindowIcon)); // no icon of its own
+            // It shows the program's icon, the main window's, not the toolkit's generic one.
+            QCOMPARE(verinfo->windowIcon().pixmap(32, 32).toImage(),
+                     form.nativeWidget()->windowIcon().pixmap(32, 32).toImage());
             // Centred over the main window.
             QCOMPARE(verinfo->geometry().center(), form.nativeWidget()->geometry().center());
 
