@@ -291,6 +291,14 @@ void Window::showModal() {
         fail("show window modally", layout_.name);
     }
     surface.setWindowModality(Qt::ApplicationModal);
+    // A Wayland compositor learns that a window belongs to another only from its transient
+    // parent; without one it may put the window under the one it blocks. On X11 the window
+    // keeps no owner, which would take it out of the task bar.
+    if (const QWidget* blocked = mainWindowBesides(this);
+        blocked != nullptr && QGuiApplication::platformName() != QLatin1String("xcb")) {
+        surface.winId();
+        surface.windowHandle()->setTransientParent(blocked->windowHandle());
+    }
     show();
     // The handler that shows the window waits here; the window takes its input meanwhile.
     detail::framePacer.releaseInput();

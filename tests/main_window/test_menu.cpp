@@ -324,6 +324,9 @@ private slots:
             // It shows the program's icon, the main window's, not the toolkit's generic one.
             QCOMPARE(verinfo->windowIcon().pixmap(32, 32).toImage(),
                      form.nativeWidget()->windowIcon().pixmap(32, 32).toImage());
+            // Off X11 it belongs to the window it blocks, so a compositor keeps it above that.
+            QCOMPARE(verinfo->windowHandle()->transientParent(),
+                     form.nativeWidget()->windowHandle());
             // Centred over the main window.
             QCOMPARE(verinfo->geometry().center(), form.nativeWidget()->geometry().center());
 
