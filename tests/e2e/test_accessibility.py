@@ -27,6 +27,7 @@ class ScreenReaderTest(ProgramInXTestCase):
     def focus_window(self):
         x, y = self.origin
         self.session.click(x + 20, y + 20)  # a left press on the picture does nothing else
+        self.session.wait_for_focus(self.wid)
 
     def test_the_main_window_shows_its_title_caption_and_result_line(self):
         self.bus.find(APP, "frame", "ぬぺらベンチマーク")

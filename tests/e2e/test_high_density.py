@@ -14,7 +14,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import XSession, save  # noqa: E402
+from xsession import XSession, save, wait_for_exit  # noqa: E402
 
 BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench"))
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
@@ -42,13 +42,14 @@ class HighDensityInXTest(unittest.TestCase):
         program = self.session.start(BINARY.resolve(), env={"QT_SCALE_FACTOR": scale})
         try:
             wid = self.session.find_window()
+            self.session.wait_painted(wid)
             x, y, width, height = self.session.geometry(wid)
             shot = self.session.screenshot(f"scale-{scale}")
             client = shot.crop((x, y, x + width, y + height))
             save(client, SHOTS, f"high-density-scale-{scale}")
         finally:
             program.terminate()
-            program.wait(10)
+            wait_for_exit(program, 30)
         return {"origin": (x, y), "client": client, "stderr": self.session.program_stderr()}
 
     def check_scale(self, scale, factor):

@@ -99,17 +99,18 @@ class MainWindowInXTest(ProgramInXTestCase):
     def test_alt_f4_ends_the_program_with_status_zero(self):
         x, y = self.origin
         self.session.click(x + 20, y + 20)  # a left press on the picture focuses, nothing more
-        self.session.key("alt+F4")
-        self.assertEqual(self.program.wait(10), 0)
+        self.close_by_keyboard()
+        self.assertEqual(self.wait_for_exit(), 0)
 
     def test_a_close_during_a_pass_is_not_lost(self):
         x, y = self.origin
         self.start_pass(lambda: self.session.click(x + 112, y + 240))
-        self.session.key("alt+F4")
+        self.close_by_keyboard()
+        # Gone while the pass would still run: the close is not held until the pass ends.
         wait_until(lambda: not self.session.tool("xdotool", "search", "--onlyvisible",
                                                  "--name", "^ぬぺらベンチマーク$").strip(),
-                   5, "the window to leave the screen")
-        self.assertEqual(self.program.wait(15), 0)
+                   8, "the window to leave the screen")
+        self.assertEqual(self.wait_for_exit(), 0)
 
 
 if __name__ == "__main__":

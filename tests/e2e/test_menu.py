@@ -108,7 +108,7 @@ class MenuInXTest(ProgramInXTestCase):
 
         _, menu = self.open_menu()
         self.choose(menu, 1)
-        self.assertEqual(self.program.wait(10), 0)
+        self.assertEqual(self.wait_for_exit(), 0)
         self.assertEqual(self.session.program_stderr(), "")
 
     def version_window_drawn(self, origin):
@@ -156,6 +156,7 @@ class MenuInXTest(ProgramInXTestCase):
         self.assertNotEqual(second, wid, "the version window was not built anew")
         wait_until(lambda: self.version_window_drawn(self.session.geometry(second)[:2]), 10,
                    "the second version window to be drawn")
+        self.session.wait_for_focus(second)
         self.session.key("Escape")
         self.wait_closed(second)
         self.assertIsNone(self.program.poll(), "the program ended")

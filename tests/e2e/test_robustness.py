@@ -5,6 +5,7 @@
 """The real program under bad conditions: no display, no Japanese font, an input storm."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -50,6 +51,7 @@ class HostileSessionTest(ProgramInXTestCase):
 
     def test_without_any_japanese_font_it_warns_once_and_still_runs(self):
         scratch = Path(tempfile.mkdtemp(prefix="nupera-fonts-"))
+        self.addCleanup(shutil.rmtree, scratch, ignore_errors=True)
         latin = [d for d in ("/usr/share/fonts/truetype/dejavu",) if Path(d).is_dir()]
         dirs = "".join(f"<dir>{d}</dir>" for d in latin)
         config = scratch / "fonts.conf"

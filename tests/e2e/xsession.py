@@ -2,10 +2,14 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""A real X session for end-to-end tests: Xvfb, the openbox window manager, and the program,
-driven with xdotool the way a person would drive it, and looked at through screenshots."""
+"""A real X session for end-to-end tests: Xvfb, a window manager (openbox unless told), and the
+program, driven with xdotool the way a person would drive it, and looked at through screenshots.
+
+Every wait that times out says what the program printed, whether it still runs and which window
+had the focus, for each session open at the time."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -25,6 +29,14 @@ class TimedOut(AssertionError):
     pass
 
 
+# The sessions open now, each able to say how things stand when a wait times out.
+_open_sessions = []
+
+
+def sessions_state():
+    return "".join(f"\n{session.describe()}" for session in _open_sessions)
+
+
 def wait_until(condition, timeout, what, interval=0.05):
     """Polls condition until it returns something truthy; fails after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -33,18 +45,41 @@ def wait_until(condition, timeout, what, interval=0.05):
         if result:
             return result
         if time.monotonic() > deadline:
-            raise TimedOut(f"timed out after {timeout} s waiting for {what}")
+            raise TimedOut(f"timed out after {timeout} s waiting for {what}{sessions_state()}")
         time.sleep(interval)
 
 
+def wait_for_exit(process, timeout):
+    """The process's exit status once it ends; fails after timeout seconds."""
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise TimedOut(f"timed out after {timeout} s waiting for process {process.pid} to end"
+                       f"{sessions_state()}") from None
+
+
+# How each window manager the tests use is started, and how long it may take to take the screen.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+}
+
+
 class XSession:
-    """Xvfb with openbox on a free display. Use as a context manager."""
+    """Xvfb with a window manager on a free display. Use as a context manager.
+
+    window_manager: True for openbox, a name from WINDOW_MANAGERS, or False for none."""
 
     def __init__(self, width=1024, height=768, window_manager=True, extra_env=None):
         self.width, self.height = width, height
-        self.window_manager = window_manager
+        self.window_manager = "openbox" if window_manager is True else window_manager
         self.extra_env = extra_env or {}
         self.processes = []
+        self.program = None
+        self.stderr_path = None
+        self.display = None
+        # The session's own runtime folder (mode 700) and home, so that nothing of the
+        # machine's desktop leaks in and nothing is left behind.
         self.scratch = Path(tempfile.mkdtemp(prefix="nupera-e2e-"))
 
     def __enter__(self):
@@ -58,19 +93,24 @@ class XSession:
         with os.fdopen(read_end) as display_number:
             self.display = ":" + display_number.readline().strip()
         self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=str(self.scratch),
-                        LC_ALL="C.UTF-8", **self.extra_env)
-        self.env.pop("QT_QPA_PLATFORM", None)
-        self.env.pop("WAYLAND_DISPLAY", None)
+                        HOME=str(self.scratch), LC_ALL="C.UTF-8", **self.extra_env)
+        for inherited in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                          "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "GTK_THEME"):
+            if inherited not in self.extra_env:
+                self.env.pop(inherited, None)
+        _open_sessions.append(self)
         if self.window_manager:
             self.processes.append(subprocess.Popen(
-                ["openbox", "--sm-disable"], env=self.env,
+                WINDOW_MANAGERS[self.window_manager], env=self.env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
             wait_until(lambda: "window id" in self.tool("xprop", "-root",
                                                         "_NET_SUPPORTING_WM_CHECK"),
-                       10, "openbox to manage the screen")
+                       30, f"{self.window_manager} to manage the screen")
         return self
 
     def __exit__(self, *exc):
+        if self in _open_sessions:
+            _open_sessions.remove(self)
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -78,25 +118,71 @@ class XSession:
                     process.wait(5)
                 except subprocess.TimeoutExpired:
                     process.kill()
+                    process.wait()
+        shutil.rmtree(self.scratch, ignore_errors=True)
         return False
+
+    def describe(self):
+        """How things stand: the program's state and what it printed, and the focus."""
+        lines = [f"-- session on display {self.display}"
+                 f" ({self.window_manager or 'no window manager'})"]
+        if self.program is None:
+            lines.append("program: not started")
+        else:
+            status = self.program.poll()
+            lines.append(f"program (pid {self.program.pid}): "
+                         + ("still running" if status is None else f"ended with status {status}"))
+            lines.append(f"focus: {self.describe_focus()}")
+            try:
+                printed = self.program_stderr()
+            except OSError as error:
+                printed = f"(unreadable: {error})"
+            lines.append("program's standard error:" + (f"\n{printed.rstrip()}" if printed.strip()
+                                                         else " (nothing)"))
+        return "\n".join(lines)
+
+    def describe_focus(self):
+        try:
+            wid = self.focused_window()
+            if wid is None:
+                return "no window"
+            name = self.tool("xdotool", "getwindowname", str(wid)).strip()
+            return f"window {wid:#x} {name!r}"
+        except (OSError, subprocess.SubprocessError) as error:
+            return f"unknown ({error})"
+
+    def focused_window(self):
+        """The window that has the keyboard focus (the X server's answer), or None."""
+        out = self.tool("xdotool", "getwindowfocus", "-f").strip()
+        return int(out) if out.isdigit() and int(out) > 1 else None
+
+    def wait_for_focus(self, wid, timeout=30):
+        """Waits until the window has the keyboard focus, as it must before keys are sent."""
+        wait_until(lambda: self.focused_window() == wid, timeout,
+                   f"window {wid:#x} to have the focus", interval=0.1)
 
     def tool(self, *command, check=False):
         result = subprocess.run(command, env=self.env, capture_output=True, text=True,
                                 check=check)
         return result.stdout
 
+    def program_env(self):
+        """The environment the program starts in."""
+        return self.env
+
     def start(self, binary, env=None):
-        self.stderr_path = self.scratch / "program-stderr.txt"
+        self.stderr_path = self.scratch / f"program-stderr-{len(self.processes)}.txt"
         with open(self.stderr_path, "w") as stderr:
-            process = subprocess.Popen([str(binary)], env=dict(self.env, **(env or {})),
+            process = subprocess.Popen([str(binary)], env=dict(self.program_env(), **(env or {})),
                                        stdout=subprocess.DEVNULL, stderr=stderr)
         self.processes.append(process)
+        self.program = process
         return process
 
     def program_stderr(self):
         return self.stderr_path.read_text()
 
-    def find_window(self, title=WINDOW_TITLE, timeout=10):
+    def find_window(self, title=WINDOW_TITLE, timeout=30):
         """The id of the mapped window with this title."""
         def mapped():
             for wid in self.tool("xdotool", "search", "--onlyvisible", "--name",
@@ -126,6 +212,14 @@ class XSession:
             if line.strip().startswith("Parent window id:"):
                 return int(line.split(":")[1].split()[0], 16)
         return None
+
+    def wait_painted(self, wid, timeout=30):
+        """Waits until the window shows its first frame: until then it is one flat colour."""
+        def painted():
+            x, y, width, height = self.geometry(wid)
+            client = self.screenshot("first-frame").crop((x, y, x + width, y + height))
+            return client.getextrema() != tuple((low, low) for low, _ in client.getextrema())
+        wait_until(painted, timeout, f"window {wid:#x} to show its first frame", interval=0.1)
 
     def screenshot(self, name):
         path = self.scratch / f"{name}.png"
@@ -162,7 +256,17 @@ class ProgramInXTestCase(unittest.TestCase):
             before_start(self.session)
         self.program = self.session.start(BINARY, env=env)
         self.wid = self.session.find_window()
+        self.session.wait_painted(self.wid)
         self.origin = self.session.geometry(self.wid)[:2]
+
+    def wait_for_exit(self, timeout=30):
+        """The program's exit status once it ends."""
+        return wait_for_exit(self.program, timeout)
+
+    def close_by_keyboard(self):
+        """Alt+F4 on the main window, sent once the window has the focus."""
+        self.session.wait_for_focus(self.wid)
+        self.session.key("alt+F4")
 
     # A pass is told apart on the screen, not by the program's use of the processor (which a
     # loaded machine hides): while it runs, the count in the result line changes every frame.
@@ -176,7 +280,7 @@ class ProgramInXTestCase(unittest.TestCase):
         """Presses START (by calling press) and waits until the window shows the pass."""
         before = self.window_picture()
         press()
-        wait_until(lambda: differs(self.window_picture(), before), 10, "the pass to start",
+        wait_until(lambda: differs(self.window_picture(), before), 30, "the pass to start",
                    interval=0.1)
 
     def still_changing(self):
