@@ -34,10 +34,11 @@ def without_label_band(image):
     return copy
 
 
-def read_result_line(image):
-    """The result line's text by OCR (Japanese model), from a picture of the label."""
+def read_result_line(image, name="result-line"):
+    """The result line's text by OCR (Japanese model), from a picture of the label; the enlarged
+    picture read is kept under the name given."""
     big = image.convert("L").resize((image.width * 4, image.height * 4), Image.LANCZOS)
-    path = SHOTS / "result-line-ocr.png"
+    path = SHOTS / f"{name}-ocr.png"
     big.save(path)
     out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7"],
                          capture_output=True, text=True)

@@ -219,7 +219,11 @@ class XSession:
             x, y, width, height = self.geometry(wid)
             client = self.screenshot("first-frame").crop((x, y, x + width, y + height))
             return client.getextrema() != tuple((low, low) for low, _ in client.getextrema())
-        wait_until(painted, timeout, f"window {wid:#x} to show its first frame", interval=0.1)
+        wait_until(painted, timeout, f"window {self.window_name(wid)} to show its first frame",
+                   interval=0.1)
+
+    def window_name(self, wid):
+        return f"{wid:#x}"
 
     def screenshot(self, name):
         path = self.scratch / f"{name}.png"

@@ -1,0 +1,156 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
+"""A real Wayland session for end-to-end tests: the weston compositor nested in Xvfb through its
+X11 back end, which takes its input from the X server, so that xdotool drives it as a person
+would. The program talks Wayland to weston and knows nothing of the X server underneath.
+
+Wayland tells a client nothing about other windows, so the tests read weston's scene graph
+(its debug protocol) for where each window is, its title and the stacking order."""
+
+import re
+import subprocess
+
+from xsession import XSession, differs, wait_until
+
+SOCKET = "nupera-wayland"
+WESTON_INI = """\
+[core]
+idle-time=0
+
+[shell]
+panel-position=none
+background-color=0xff5f7f9f
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+"""
+
+_VIEW = re.compile(r"^\s*View \d+ \(role (?P<role>[^,]+), PID (?P<pid>-?\d+), "
+                   r"surface ID \d+, (?P<what>.*), 0x[0-9a-f]+\):$")
+_TOPLEVEL = re.compile(r"^top-level window '(?P<title>.*)' of (?P<app_id>.*)$")
+_POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
+
+
+class WestonSession(XSession):
+    """weston on an Xvfb screen of the same size. Use as a context manager."""
+
+    def __init__(self, width=1024, height=768, extra_env=None):
+        super().__init__(width, height, window_manager=False, extra_env=extra_env)
+
+    def __enter__(self):
+        super().__enter__()
+        config = self.scratch / "weston.ini"
+        config.write_text(WESTON_INI)
+        self.weston_log = self.scratch / "weston.log"
+        self.processes.append(subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={SOCKET}",
+             f"--width={self.width}", f"--height={self.height}", f"--config={config}",
+             "--debug", f"--log={self.weston_log}"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_until(lambda: any(view["role"] == "(null)" and "background" in view["what"]
+                               for view in self.views()),
+                   30, "weston to show its desktop", interval=0.2)
+        # weston follows the X pointer by its motions: two moves across the whole screen put
+        # its pointer where the X server's is, and there it stays.
+        self.tool("xdotool", "mousemove", str(self.width - 1), str(self.height - 1), check=True)
+        self.tool("xdotool", "mousemove", "0", "0", check=True)
+        return self
+
+    def program_env(self):
+        env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
+        del env["DISPLAY"]  # nothing but Wayland to fall back on
+        return env
+
+    def views(self):
+        """weston's views from the top of the stack down: role, pid, title, app id, box."""
+        try:
+            out = subprocess.run(["weston-debug", "scene-graph"],
+                                 env=dict(self.env, WAYLAND_DISPLAY=SOCKET),
+                                 capture_output=True, text=True, timeout=10).stdout
+        except subprocess.TimeoutExpired:
+            return []
+        views = []
+        for line in out.splitlines():
+            if match := _VIEW.match(line):
+                view = {"role": match["role"], "pid": int(match["pid"]), "what": match["what"],
+                        "title": None, "app_id": None, "box": None}
+                if toplevel := _TOPLEVEL.match(match["what"]):
+                    view.update(title=toplevel["title"], app_id=toplevel["app_id"])
+                views.append(view)
+            elif (match := _POSITION.match(line)) and views and views[-1]["box"] is None:
+                views[-1]["box"] = tuple(int(v) for v in match.groups())
+        return views
+
+    def program_views(self, role="xdg_toplevel"):
+        return [view for view in self.views()
+                if view["role"] == role and self.program is not None
+                and view["pid"] == self.program.pid]
+
+    def find_view(self, title, timeout=30):
+        """The program's window with this title, once weston shows it."""
+        def shown():
+            for view in self.program_views():
+                if view["title"] == title or (view["title"] or "").startswith(title + " "):
+                    return view
+            return None
+        return wait_until(shown, timeout, f"a Wayland window titled {title!r}", interval=0.2)
+
+    def geometry(self, view):
+        """(x, y, width, height) of the window on the screen now, decorations included."""
+        for now in self.program_views():
+            if now["title"] == view["title"]:
+                left, top, right, bottom = now["box"]
+                return left, top, right - left, bottom - top
+        raise AssertionError(f"the window {view['title']!r} is gone")
+
+    def window_name(self, view):
+        return repr(view["title"])
+
+    def park_pointer(self, settle=True):
+        """Moves the pointer to a corner of the screen away from the program's windows: weston
+        draws the pointer into the picture the X server shows, and a button under it lights up.
+        settle: also wait until the screen stops changing (not while a pass runs)."""
+        boxes = [view["box"] for view in self.program_views() + self.program_views("xdg_popup")]
+        margin = 40
+        for x, y in [(0, 0), (self.width - 1, 0), (0, self.height - 1),
+                     (self.width - 1, self.height - 1)]:
+            if not any(left - margin <= x < right + margin and top - margin <= y < bottom + margin
+                       for left, top, right, bottom in boxes):
+                self.move_pointer(x, y, settle)
+                return
+        raise AssertionError(f"no corner of the screen is free of the program's windows: {boxes}")
+
+    def move_pointer(self, x, y, settle=True):
+        """Moves the pointer and waits until weston has drawn it there."""
+        self.tool("xdotool", "mousemove", str(x), str(y), check=True)
+
+        def drawn_there():
+            for view in self.views():
+                if view["role"] == "wl_pointer-cursor" and view["box"] is not None:
+                    left, top, right, bottom = view["box"]
+                    return left - 2 <= x <= right + 2 and top - 2 <= y <= bottom + 2
+            return False
+        wait_until(drawn_there, 30, f"weston to draw the pointer at {x}, {y}", interval=0.05)
+        if settle:  # the scene graph is ahead of the screen by up to a frame
+            self.wait_settled()
+
+    def wait_settled(self):
+        """Waits until two screenshots in a row are the same."""
+        last = [self.screenshot("settle")]
+
+        def settled():
+            now = self.screenshot("settle")
+            same = not differs(now, last[0])
+            last[0] = now
+            return same
+        wait_until(settled, 30, "the screen to settle", interval=0.05)
+
+    def describe_focus(self):
+        toplevels = [view for view in self.views() if view["role"] == "xdg_toplevel"]
+        if not toplevels:
+            return "no window (the compositor's top window)"
+        return f"{toplevels[0]['title']!r} is the compositor's top window"
