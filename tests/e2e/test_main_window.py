@@ -13,7 +13,8 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import CLIENT, ProgramInXTestCase, differs, save, wait_until  # noqa: E402
+from xsession import (  # noqa: E402
+    CLIENT, ProgramInXTestCase, differs, save, shot_name, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -38,7 +39,7 @@ def read_result_line(image, name="result-line"):
     """The result line's text by OCR (Japanese model), from a picture of the label; the enlarged
     picture read is kept under the name given."""
     big = image.convert("L").resize((image.width * 4, image.height * 4), Image.LANCZOS)
-    path = SHOTS / f"{name}-ocr.png"
+    path = SHOTS / f"{shot_name(name)}-ocr.png"
     big.save(path)
     out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7"],
                          capture_output=True, text=True)

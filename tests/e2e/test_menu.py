@@ -92,6 +92,10 @@ class MenuInXTest(ProgramInXTestCase):
         # A task-bar entry: managed as an ordinary window, neither transient nor skipped.
         self.assertIn("not found", self.session.property(wid, "WM_TRANSIENT_FOR"))
         self.assertNotIn("SKIP_TASKBAR", self.session.property(wid, "_NET_WM_STATE"))
+        self.assertIn("_NET_WM_STATE_MODAL", self.session.property(wid, "_NET_WM_STATE"))
+        # The program's icon, the main window's, not the toolkit's generic one.
+        self.assertEqual(self.session.property(wid, "_NET_WM_ICON").partition("=")[2],
+                         self.session.property(self.wid, "_NET_WM_ICON").partition("=")[2])
         self.assertIn(hex(wid), self.session.tool("xprop", "-root", "_NET_CLIENT_LIST"))
         # Centred over the main window.
         main_x, main_y, main_w, main_h = self.session.geometry(self.wid)
@@ -143,6 +147,10 @@ class MenuInXTest(ProgramInXTestCase):
         self.assertFalse(differs(drawn.crop((x, y, x + 197, y + 119)),
                                  again.crop((x, y, x + 197, y + 119))),
                          "the version window did not stay in front")
+        stacking = self.session.tool("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        stacked = [int(w, 16) for w in stacking.partition("#")[2].replace(",", " ").split()]
+        self.assertGreater(stacked.index(wid), stacked.index(self.wid),
+                           "the main window is stacked above the version window")
 
         # The close box: the right-most button of the title bar.
         frame = self.session.geometry(self.session.frame_of(wid))

@@ -23,6 +23,8 @@ CLIENT = (225, 257)
 # How often a pass's window is looked at: it changes on every frame while the pass runs.
 LOOK_INTERVAL = 0.3
 BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
+# The window manager the sessions run unless a test asks for another (or for none).
+WINDOW_MANAGER = os.environ.get("NUPERA_WINDOW_MANAGER", "openbox")
 
 
 class TimedOut(AssertionError):
@@ -68,11 +70,12 @@ WINDOW_MANAGERS = {
 class XSession:
     """Xvfb with a window manager on a free display. Use as a context manager.
 
-    window_manager: True for openbox, a name from WINDOW_MANAGERS, or False for none."""
+    window_manager: True for the tests' own (WINDOW_MANAGER), a name from WINDOW_MANAGERS, or
+    False for none."""
 
     def __init__(self, width=1024, height=768, window_manager=True, extra_env=None):
         self.width, self.height = width, height
-        self.window_manager = "openbox" if window_manager is True else window_manager
+        self.window_manager = WINDOW_MANAGER if window_manager is True else window_manager
         self.extra_env = extra_env or {}
         self.processes = []
         self.program = None
@@ -241,10 +244,15 @@ def differs(a, b):
     return ImageChops.difference(a, b).getbbox() is not None
 
 
+def shot_name(name):
+    """A screenshot's file name: under another window manager than openbox, named after it."""
+    return name if WINDOW_MANAGER == "openbox" else f"{WINDOW_MANAGER}-{name}"
+
+
 def save(image, folder, name):
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
-    image.save(folder / f"{name}.png")
+    image.save(folder / f"{shot_name(name)}.png")
 
 
 class ProgramInXTestCase(unittest.TestCase):
