@@ -27,7 +27,9 @@ VERSION_BUTTON = (152, 88, 185, 105)
 PEACH = (255, 224, 192)
 
 
-class MenuInXTest(ProgramInXTestCase):
+class MenuSteps:
+    """What a person does with the menu and the version window, for a ProgramInXTestCase."""
+
     def at(self, point, origin=None):
         x, y = origin or self.origin
         return x + point[0], y + point[1]
@@ -67,6 +69,26 @@ class MenuInXTest(ProgramInXTestCase):
     def wait_closed(self, wid):
         wait_until(lambda: wid not in self.visible_windows(), 10, "the version window to close")
 
+    def version_window_drawn(self, origin):
+        """A screenshot once the version window shows the banner around its label and button,
+        the label's peach patch and something on the button."""
+        shot = self.session.screenshot("version-window")
+        x, y = origin
+        client = shot.crop((x, y, x + VERSION_CLIENT[0], y + VERSION_CLIENT[1]))
+        banner = Image.open(ASSETS / "version_banner.png").convert("RGB").crop(
+            (0, 0) + VERSION_CLIENT)
+        for box in [(0, 0, 197, 48), (100, 48, 150, 119), (0, 75, 150, 88)]:
+            if differs(client.crop(box), banner.crop(box)):
+                return None
+        label = client.crop(VERSION_LABEL)
+        if label.getpixel((0, 0)) != PEACH or label.getpixel((80, 24)) != PEACH:
+            return None
+        if not differs(client.crop(VERSION_BUTTON), banner.crop(VERSION_BUTTON)):
+            return None
+        return shot
+
+
+class MenuInXTest(MenuSteps, ProgramInXTestCase):
     def test_menu_version_window_and_exit(self):
         shot, menu = self.open_menu()
         pointer = self.at(ON_PICTURE)
@@ -114,24 +136,6 @@ class MenuInXTest(ProgramInXTestCase):
         self.choose(menu, 1)
         self.assertEqual(self.wait_for_exit(), 0)
         self.assertEqual(self.session.program_stderr(), "")
-
-    def version_window_drawn(self, origin):
-        """A screenshot once the version window shows the banner around its label and button,
-        the label's peach patch and something on the button."""
-        shot = self.session.screenshot("version-window")
-        x, y = origin
-        client = shot.crop((x, y, x + VERSION_CLIENT[0], y + VERSION_CLIENT[1]))
-        banner = Image.open(ASSETS / "version_banner.png").convert("RGB").crop(
-            (0, 0) + VERSION_CLIENT)
-        for box in [(0, 0, 197, 48), (100, 48, 150, 119), (0, 75, 150, 88)]:
-            if differs(client.crop(box), banner.crop(box)):
-                return None
-        label = client.crop(VERSION_LABEL)
-        if label.getpixel((0, 0)) != PEACH or label.getpixel((80, 24)) != PEACH:
-            return None
-        if not differs(client.crop(VERSION_BUTTON), banner.crop(VERSION_BUTTON)):
-            return None
-        return shot
 
     def test_version_window_is_modal_and_closes_by_close_box_and_escape(self):
         wid = self.open_version_window()
