@@ -55,7 +55,10 @@ class MainWindowInXTest(ProgramInXTestCase):
     def test_window_is_borderless_centred_and_off_the_task_bar(self):
         x, y, width, height = self.session.geometry(self.wid)
         self.assertEqual((width, height), CLIENT)
-        self.assertEqual((x, y), ((1024 - 225) // 2, (768 - 257) // 2))
+        # Centred on the screen's work area: the screen less the window manager's panels.
+        workarea = self.session.property("root", "_NET_WORKAREA").partition("=")[2]
+        left, top, free_width, free_height = (int(v) for v in workarea.split(",")[:4])
+        self.assertEqual((x, y), (left + (free_width - 225) // 2, top + (free_height - 257) // 2))
         state = self.session.property(self.wid, "_NET_WM_STATE")
         self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
         self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)

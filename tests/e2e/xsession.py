@@ -64,6 +64,10 @@ def wait_for_exit(process, timeout):
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    # Its own settings in the session's home: no wallpaper (which it would complain of).
+    "fluxbox": ["sh", "-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' >"
+                " \"$HOME/.fluxbox/overlay\" && echo \"session.styleOverlay: $HOME/.fluxbox/overlay\""
+                " > \"$HOME/.fluxbox/init\" && exec fluxbox"],
 }
 
 
@@ -206,7 +210,9 @@ class XSession:
                 int(fields["Width"]), int(fields["Height"]))
 
     def property(self, wid, name):
-        return self.tool("xprop", "-id", str(wid), name).strip()
+        """A property of the window, or of the root window for wid "root", as xprop shows it."""
+        where = ["-root"] if wid == "root" else ["-id", str(wid)]
+        return self.tool("xprop", *where, name).strip()
 
     def frame_of(self, wid):
         """The window manager's frame around the window: its parent below the root."""
