@@ -10,7 +10,6 @@
 int main(int argc, char** argv) {
     ui::Application application(argc, argv,
                                 {.name = identity::kExecutable,
-                                 .displayName = identity::kDisplayName,
                                  .version = identity::kVersion,
                                  .desktopFileName = identity::kApplicationId});
     run::LocalClock clock;
