@@ -185,6 +185,46 @@ class IdentityTest(unittest.TestCase):
         })
 
 
+class CommandLineTest(unittest.TestCase):
+    """The real binary's command line, with no display anywhere in its environment."""
+
+    def run_without_display(self, *arguments):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        return run(BINARY, *arguments, env=env, timeout=30)
+
+    def test_help_and_version_answer_on_standard_output(self):
+        for arguments, first_line in ((["--help"], "Usage: nupera-bench [OPTION]..."),
+                                      (["-h"], "Usage: nupera-bench [OPTION]..."),
+                                      (["--version"], f"nupera-bench {VERSION}"),
+                                      (["-v"], f"nupera-bench {VERSION}")):
+            with self.subTest(arguments=arguments):
+                result = self.run_without_display(*arguments)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertEqual(result.stdout.splitlines()[0], first_line)
+        self.assertIn("man 6 nupera-bench", self.run_without_display("--help").stdout)
+        self.assertRegex(self.run_without_display("--version").stdout,
+                         r"(?m)^Copyright \(C\) 2026 nupera-bench authors\nLicense MIT")
+
+    def test_usage_errors_are_one_line_and_status_two(self):
+        for arguments, named in ((["--frobnicate"], "unknown option '--frobnicate'"),
+                                 (["extra"], "unexpected argument 'extra'"),
+                                 (["-platform"], "missing value after '-platform'")):
+            with self.subTest(arguments=arguments):
+                result = self.run_without_display(*arguments)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(result.stderr,
+                                 f"nupera-bench: {named}; try 'nupera-bench --help'\n")
+
+    def test_qt_options_reach_the_toolkit(self):
+        # A platform that does not exist is refused by Qt, not by the program's own reading.
+        result = self.run_without_display("-platform", "no-such-platform")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stdout, "")
+        self.assertRegex(result.stderr, r"\Anupera-bench: [^\n]+ failed: [^\n]+\n\Z")
+
+
 class HardeningTest(unittest.TestCase):
     """Built as Debian builds its packages, read back from the ELF headers."""
 
