@@ -25,6 +25,7 @@ from PIL import Image
 
 BUILD = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build").resolve()
 BINARY = BUILD / "nupera-bench"
+SOURCE = Path(__file__).resolve().parents[2]
 APP_ID = "org.example.nupera_bench"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -118,6 +119,19 @@ class InstallTest(unittest.TestCase):
         result = run("appstreamcli", "validate", "--no-net", "--pedantic",
                      self.prefix / f"share/metainfo/{APP_ID}.metainfo.xml")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_metainfo_release_carries_the_notes_from_news_in_short_lines(self):
+        path = self.prefix / f"share/metainfo/{APP_ID}.metainfo.xml"
+        release = ET.parse(path).getroot().find("releases/release")
+        self.assertEqual(release.get("version"), VERSION)
+        notes = "".join(release.find("description").itertext())
+        news = (SOURCE / "NEWS").read_text(encoding="utf-8")
+        self.assertIn(f"Version {VERSION}\n", news.splitlines(keepends=True)[0])
+        for item in re.findall(r"(?m)^ \* (.+)$", news):
+            self.assertIn(item, notes)
+        long_lines = [line for line in path.read_text(encoding="utf-8").splitlines()
+                      if line.isascii() and len(line) >= 80]
+        self.assertEqual(long_lines, [])
 
     def test_desktop_entry_launches_the_installed_binary_with_the_installed_icon(self):
         entry = desktop_entry(self.prefix / f"share/applications/{APP_ID}.desktop")
