@@ -35,6 +35,7 @@ INSTALLED = {
     f"share/applications/{APP_ID}.desktop",
     f"share/metainfo/{APP_ID}.metainfo.xml",
     "share/icons/hicolor/scalable/apps/nupera-bench.svg",
+    "share/man/man6/nupera-bench.6",
 } | {f"share/icons/hicolor/{s}x{s}/apps/nupera-bench.png" for s in ICON_SIZES}
 
 # The program file's identity record.
@@ -143,6 +144,54 @@ class InstallTest(unittest.TestCase):
         self.assertIn(f"share/icons/hicolor/256x256/apps/{entry['Icon']}.png", INSTALLED)
         # Qt names the X11 window class after the executable.
         self.assertEqual(entry["StartupWMClass"], "nupera-bench")
+
+
+class ManualTest(unittest.TestCase):
+    """The installed manual page renders without a warning and says what the program does."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-manual-")
+        prefix = Path(cls.scratch.name)
+        install_into(prefix)
+        cls.page = prefix / "share/man/man6/nupera-bench.6"
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+        cls.rendered = run("man", "--warnings", "-l", cls.page, env=env)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_renders_without_a_warning(self):
+        self.assertEqual(self.rendered.returncode, 0, self.rendered.stderr)
+        self.assertEqual(self.rendered.stderr, "")
+        # As lintian checks it: groff's own warnings, UTF-8 input and output.
+        result = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", self.page,
+                     env=dict(os.environ, LC_ALL="C.UTF-8"))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    def test_covers_the_sections_a_user_looks_for(self):
+        text = self.rendered.stdout
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "USAGE", "OPTIONS", "ENVIRONMENT",
+                        "FONTS", "EXIT STATUS", "DIAGNOSTICS", "SEE ALSO"):
+            with self.subTest(heading=heading):
+                self.assertRegex(text, rf"(?m)^{heading}$")
+        self.assertRegex(text, rf"(?m)^nupera-bench {re.escape(VERSION)} .*NUPERA-BENCH\(6\)$")
+        for words in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "WAYLAND_DISPLAY", "fonts-ipafont",
+                      "ＳＴＡＲＴ", "ﾊﾞｰｼﾞｮﾝ情報", "終了", "Shift+F10", "Alt+F4"):
+            with self.subTest(words=words):
+                self.assertIn(words, text)
+
+    def test_agrees_with_what_the_program_prints(self):
+        text = self.rendered.stdout
+        help_text = run(BINARY, "--help").stdout
+        for option in re.findall(r"(?m)^  (-\w, --\w+)", help_text):
+            with self.subTest(option=option):
+                self.assertRegex(text, rf"(?m)^ +{option}$")
+        refused = run(BINARY, "--frobnicate").stderr
+        self.assertIn(refused.replace("'--frobnicate'", "'option'").strip(), text)
+        for status in ("0", "1", "2"):
+            self.assertRegex(text, rf"(?m)^       {status} ")
 
 
 class IdentityTest(unittest.TestCase):
