@@ -20,8 +20,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// GCC ships no header for the sanitizer allocator's statistics; its runtime has the function.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
