@@ -12,6 +12,7 @@
 #include "run/local_clock.h"
 #include "ui/windowing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -128,6 +129,17 @@ run::SecondText secondText(int value) {
     return {{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}};
 }
 
+// The main window's toolkit widget, found as any toolkit tool finds it: by its name.
+QWidget* mainWindowWidget() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("Form1")) {
+            return widget;
+        }
+    }
+    std::fprintf(stderr, "the main window is missing\n");
+    std::exit(1);
+}
+
 int localSeconds(std::time_t instant) {
     std::tm local{};
     localtime_r(&instant, &local);
@@ -143,7 +155,7 @@ class PassBench {
 public:
     explicit PassBench(int passSeconds) : passSeconds_(passSeconds), form_(clock_) {
         form_.show();
-        QWidget* surface = form_.nativeWidget();
+        QWidget* surface = mainWindowWidget();
         QElapsedTimer waited;
         waited.start();
         while (surface->windowHandle() == nullptr || !surface->windowHandle()->isExposed()) {
@@ -173,7 +185,7 @@ public:
             });
         }
 
-        const std::time_t secondBefore = run::CoarseRealtimeSeconds{}();
+        const std::time_t secondBefore = time(nullptr);
         const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
         start_->click();
         const std::int64_t endedRealtime = nanoseconds(CLOCK_REALTIME);
@@ -202,7 +214,7 @@ public:
     // What one frame of a pass costs, measured directly (median of `frames`): the whole window
     // repainted, then the window system's traffic let through, as the frame pacer does it.
     double frameSeconds(int frames) {
-        QWidget* surface = form_.nativeWidget();
+        QWidget* surface = mainWindowWidget();
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
             const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
@@ -335,15 +347,14 @@ int main(int argc, char** argv) {
     }
 
     int qtArgc = 1;
-    ui::Application application(
-        qtArgc, argv,
-        {.name = "nupera-bench-benchmark", .displayName = "ぬぺらベンチマーク", .version = "1.00"});
+    ui::Application application(qtArgc, argv,
+                                {.name = "nupera-bench-benchmark", .version = "1.00"});
     PassBench passes(options.passSeconds);
 
     if (options.onePass) {
         // Starting just after a second begins, the pass lasts its whole length.
-        const std::time_t second = run::CoarseRealtimeSeconds{}();
-        while (run::CoarseRealtimeSeconds{}() == second) {
+        const std::time_t second = time(nullptr);
+        while (time(nullptr) == second) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         const PassRun pass = passes.run(options.onePassPainted);

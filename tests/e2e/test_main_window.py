@@ -13,8 +13,7 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import (  # noqa: E402
-    CLIENT, ProgramInXTestCase, differs, save, shot_name, wait_until)
+from xsession import CLIENT, ProgramInXTestCase, differs, save, shot_name  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -107,15 +106,13 @@ class MainWindowInXTest(ProgramInXTestCase):
         self.close_by_keyboard()
         self.assertEqual(self.wait_for_exit(), 0)
 
-    def test_a_close_during_a_pass_is_not_lost(self):
+    def test_a_close_during_a_pass_ends_the_program_at_once(self):
         x, y = self.origin
         self.start_pass(lambda: self.session.click(x + 112, y + 240))
-        self.close_by_keyboard()
-        # Gone while the pass would still run: the close is not held until the pass ends.
-        wait_until(lambda: not self.session.tool("xdotool", "search", "--onlyvisible",
-                                                 "--name", "^ぬぺらベンチマーク$").strip(),
-                   8, "the window to leave the screen")
-        self.assertEqual(self.wait_for_exit(), 0)
+        self.close_by_keyboard()  # the window manager closes the window
+        # At once: within a frame or two of the close, not when the pass would have ended,
+        # seconds later (the wait allows for a loaded machine).
+        self.assertEqual(self.wait_for_exit(5), 0)
 
 
 if __name__ == "__main__":

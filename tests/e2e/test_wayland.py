@@ -162,9 +162,7 @@ class WaylandTest(unittest.TestCase):
         self.assertEqual(wait_for_exit(self.program, 30), 0)
         self.assertEqual(self.session.program_stderr(), "")
 
-    # The program still names itself after every title but the main window's, which Wayland
-    # shows as " — ぬぺらベンチマーク" after the version window's.
-    @unittest.expectedFailure
+    # Exactly as the layouts say: nothing of the program's name is added to the version window's.
     def test_the_windows_are_titled_exactly(self):
         self.assertEqual(self.main["title"], WINDOW_TITLE)
         version = self.open_version_window(self.open_menu())

@@ -9,6 +9,7 @@
 #include "scripted_clock.h"
 #include "ui/windowing.h"
 #include "version_window/pverinfo.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,17 +24,8 @@ const QRect kResultLine(0, 184, 224, 33);
 const QRect kVersionLabel(8, 48, 81, 25);
 constexpr int kDarkBelow = 96; // grey level under which a pixel counts as ink
 
-QWidget* topLevel(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String(name)) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
 QImage shown(const char* window, const QRect& area) {
-    return topLevel(window)->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    return windowNamed(window)->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int darkPixels(const QImage& image) {
@@ -116,8 +108,7 @@ private:
 };
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv,
-                                {.name = "nupera-bench-test", .displayName = "", .version = ""});
+    ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
     DarkPaletteTest test;
     return QTest::qExec(&test, argc, argv);
 }
