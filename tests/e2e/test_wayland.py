@@ -138,6 +138,8 @@ class WaylandTest(unittest.TestCase):
         save(self.session.screenshot("menu").crop((menu[0] - 40, menu[1] - 40, menu[2] + 40,
                                                    menu[3] + 40)), SHOTS, "wayland-menu-open")
         version = self.open_version_window(menu)
+        # Both titles exactly as the layouts say: nothing of the program's name added.
+        self.assertEqual([self.main["title"], version["title"]], [WINDOW_TITLE, VERSION_TITLE])
         self.assertEqual(self.toplevel_titles()[1:], [WINDOW_TITLE],
                          "the version window is not above the main window")
 
@@ -161,12 +163,6 @@ class WaylandTest(unittest.TestCase):
         self.choose(self.open_menu(), 1)
         self.assertEqual(wait_for_exit(self.program, 30), 0)
         self.assertEqual(self.session.program_stderr(), "")
-
-    # Exactly as the layouts say: nothing of the program's name is added to the version window's.
-    def test_the_windows_are_titled_exactly(self):
-        self.assertEqual(self.main["title"], WINDOW_TITLE)
-        version = self.open_version_window(self.open_menu())
-        self.assertEqual(version["title"], VERSION_TITLE)
 
 
 if __name__ == "__main__":
