@@ -20,8 +20,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstddef>
-
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count (its header is not installed with the compiler here).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
