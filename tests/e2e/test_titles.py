@@ -76,7 +76,12 @@ class TitlesOnWaylandTest(unittest.TestCase):
         self.wait_for("the keyboard's focus",
                       lambda: re.search(r"wl_keyboard@\d+\.enter", self.session.program_stderr()))
         self.session.tool("xdotool", "mousemove", "320", "240", check=True)  # into weston
-        open_version_window_from_the_keyboard(self.session)
+        # Held down as a person holds it: weston grants the menu its grab only while the press
+        # that asked for it is the newest input.
+        self.session.tool("xdotool", "keydown", "shift+F10", check=True)
+        self.wait_for("the menu", lambda: ".get_popup(" in self.session.program_stderr())
+        self.session.tool("xdotool", "keyup", "shift+F10", check=True)
+        self.session.key("Return")
         self.wait_for("the version window's title", lambda: len(self.titles()) >= 2)
         self.assertEqual(self.titles(), [MAIN_TITLE, VERSION_TITLE])
 
