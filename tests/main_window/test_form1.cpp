@@ -20,14 +20,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstddef>
-
 #if defined(__SANITIZE_ADDRESS__)
-// GCC ships no header for the sanitizer allocator's statistics; its runtime has the function.
+// The sanitizer runtime's own count (its header is not installed with the compiler here).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
