@@ -67,7 +67,8 @@ class DarkThemeTest(MenuSteps, ProgramInXTestCase):
         print(f"{theme}: {ink} dark pixels in the result line, {own} in frame 2 there")
         self.assertGreater(ink, own + 300, "the score is not drawn in dark ink")
         text = read_result_line(region(after, RESULT_LINE, (0, 0)), f"dark-{theme}-result-line")
-        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
+        # The score's digits; the characters after a long score, narrowed to fit, OCR may misread.
+        self.assertRegex(text, r"^\d{4,}\D", f"result line read as {text!r}")
 
         wid = self.open_version_window()
         vx, vy = self.session.geometry(wid)[:2]

@@ -11,12 +11,12 @@ import time
 import unittest
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from test_main_window import (  # noqa: E402
     BUTTON, LABEL, PICTURE, read_result_line, region, without_label_band)
-from wayland_session import WestonSession  # noqa: E402
+from wayland_session import MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
     BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_until)
 
@@ -127,7 +127,8 @@ class WaylandTest(unittest.TestCase):
         self.assertTrue(differs(after.crop(BUTTON), start.crop(BUTTON)),
                         "the caption is still the first one after the pass")
         text = read_result_line(region(after, LABEL, (0, 0)), "wayland-result-line")
-        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
+        # The score's digits; the characters after a long score, narrowed to fit, OCR may misread.
+        self.assertRegex(text, r"^\d{4,}\D", f"result line read as {text!r}")
         self.assertIsNone(self.program.poll())
 
     def test_the_version_window_stays_above_the_main_window_and_the_menu_ends_the_program(self):
@@ -163,6 +164,110 @@ class WaylandTest(unittest.TestCase):
         self.choose(self.open_menu(), 1)
         self.assertEqual(wait_for_exit(self.program, 30), 0)
         self.assertEqual(self.session.program_stderr(), "")
+
+
+class MutterTest(unittest.TestCase):
+    """mutter says nothing of its windows to a test: they are found by their pictures."""
+
+    def setUp(self):
+        self.session = MutterSession().__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.park()
+        self.desktop = self.session.screenshot("desktop")
+        self.program = self.session.start(BINARY)
+        frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
+        self.origin = wait_until(lambda: find_picture(self.session.screenshot("find"), frame0),
+                                 30, "the main window showing frame 0", interval=0.2)
+
+    def park(self):
+        """The pointer to the screen's top-right corner: mutter draws it into the picture."""
+        self.session.tool("xdotool", "mousemove", str(self.session.width - 1), "0", check=True)
+
+    def at(self, point, origin=None):
+        x, y = origin or self.origin
+        return x + point[0], y + point[1]
+
+    def client(self, shot, origin, size):
+        return shot.crop((origin[0], origin[1], origin[0] + size[0], origin[1] + size[1]))
+
+    def test_the_version_window_stays_above_the_main_window_under_mutter(self):
+        # Borderless: nothing drawn above the picture but the desktop.
+        shot = self.session.screenshot("main")
+        x, y = self.origin
+        if y >= 12:
+            strip = (x, y - 12, x + CLIENT[0], y)
+            # mutter dithers its background anew each frame, by a level or so.
+            gap = ImageChops.difference(shot.crop(strip), self.desktop.crop(strip))
+            self.assertLessEqual(max(high for _, high in gap.getextrema()), 2,
+                                 "something is drawn above the borderless window")
+
+        self.session.click(*self.at(ON_PICTURE), button=3)
+        top_rows = Image.open(ASSETS / "version_banner.png").convert("RGB").crop((0, 0, 150, 40))
+
+        def menu_drawn():
+            now = self.session.screenshot("menu")
+            return differs(now.crop(self.box_around(ON_PICTURE, 150, 60)),
+                           shot.crop(self.box_around(ON_PICTURE, 150, 60)))
+        wait_until(menu_drawn, 30, "the popup menu")
+        self.session.wait_settled()
+        # The first item, a third of the way down a two-item menu opened at the pointer.
+        self.session.click(self.at(ON_PICTURE)[0] + 30, self.at(ON_PICTURE)[1] + 11)
+        banner = wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows), 30,
+                            "the version window showing its banner", interval=0.2)
+
+        # Dragged by the title bar Qt draws on it, over the middle of the main window.
+        grab = (banner[0] + 60, banner[1] - 12)
+        target = self.at((20 + 60, 60 - 12))
+        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1", check=True)
+        for step in range(1, 6):
+            self.session.tool("xdotool", "mousemove",
+                              str(grab[0] + (target[0] - grab[0]) * step // 5),
+                              str(grab[1] + (target[1] - grab[1]) * step // 5), check=True)
+            time.sleep(0.1)  # a hand's pace: mutter follows a drag from motion to motion
+        self.session.tool("xdotool", "mouseup", "1", check=True)
+        self.park()
+        self.session.wait_settled()
+        moved = find_picture(self.session.screenshot("find"), top_rows)
+        self.assertIsNotNone(moved, "the version window went out of sight")
+        self.assertTrue(x < moved[0] < x + CLIENT[0] and y < moved[1] < y + CLIENT[1],
+                        f"the version window at {moved} is not over the main window at {(x, y)}")
+
+        # A click on the main window beside it, and one on START: the version window stays
+        # above the window it blocks, and no pass starts.
+        before = self.session.screenshot("before-clicks")
+        self.session.click(*self.at((12, 12)))
+        self.session.click(*self.at(ON_START))
+        self.park()
+        # Once the pointer has left it, START looks as it did before the clicks: no pass.
+        button = (x + BUTTON[0], y + BUTTON[1], x + BUTTON[2], y + BUTTON[3])
+
+        def start_as_before():
+            now = self.session.screenshot("after-clicks")
+            return None if differs(now.crop(button), shot.crop(button)) else now
+        after = wait_until(start_as_before, 30, "START to look as before the clicks",
+                           interval=0.1)
+        save(after.crop((x - 20, y - 20, x + CLIENT[0] + 60, y + CLIENT[1] + 20)), SHOTS,
+             "mutter-version-window-over-main-window")
+        self.assertEqual(find_picture(after, top_rows), moved,
+                         "the main window rose over the version window")
+        # The picture's rows below the version window, where a pass would count.
+        below = (x, moved[1] + 130, x + PICTURE[2], y + PICTURE[3])
+        self.assertFalse(differs(after.crop(below), before.crop(below)),
+                         "a pass started under the version window")
+
+        # OK closes it; 終了 ends the program.
+        self.session.click(moved[0] + 152 + 16, moved[1] + 88 + 8)
+        wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows) is None, 30,
+                   "the version window to close", interval=0.2)
+        self.session.click(*self.at(ON_PICTURE), button=3)
+        wait_until(menu_drawn, 30, "the popup menu")
+        self.session.wait_settled()
+        self.session.click(self.at(ON_PICTURE)[0] + 30, self.at(ON_PICTURE)[1] + 33)
+        self.assertEqual(wait_for_exit(self.program, 30), 0)
+
+    def box_around(self, point, width, height):
+        x, y = self.at(point)
+        return (x, y, x + width, y + height)
 
 
 if __name__ == "__main__":

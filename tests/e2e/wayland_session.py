@@ -2,17 +2,21 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""A real Wayland session for end-to-end tests: the weston compositor nested in Xvfb through its
-X11 back end, which takes its input from the X server, so that xdotool drives it as a person
-would. The program talks Wayland to weston and knows nothing of the X server underneath.
+"""Real Wayland sessions for end-to-end tests: a compositor nested in Xvfb (weston through its
+X11 back end, or mutter in its nested mode), taking its input from the X server, so that
+xdotool drives it as a person would. The program talks Wayland to the compositor and knows
+nothing of the X server underneath.
 
-Wayland tells a client nothing about other windows, so the tests read weston's scene graph
-(its debug protocol) for where each window is, its title and the stacking order."""
+Wayland tells a client nothing about other windows. Under weston the tests read its scene graph
+(its debug protocol) for where each window is, its title and the stacking order; under mutter
+they find the windows by their pictures on the screen."""
 
 import re
 import subprocess
 
-from xsession import XSession, differs, wait_until
+import numpy as np
+
+from xsession import XSession, wait_until
 
 SOCKET = "nupera-wayland"
 WESTON_INI = """\
@@ -138,19 +142,66 @@ class WestonSession(XSession):
         if settle:  # the scene graph is ahead of the screen by up to a frame
             self.wait_settled()
 
-    def wait_settled(self):
-        """Waits until two screenshots in a row are the same."""
-        last = [self.screenshot("settle")]
-
-        def settled():
-            now = self.screenshot("settle")
-            same = not differs(now, last[0])
-            last[0] = now
-            return same
-        wait_until(settled, 30, "the screen to settle", interval=0.05)
-
     def describe_focus(self):
         toplevels = [view for view in self.views() if view["role"] == "xdg_toplevel"]
         if not toplevels:
             return "no window (the compositor's top window)"
         return f"{toplevels[0]['title']!r} is the compositor's top window"
+
+
+MUTTER_SOCKET = "nupera-mutter"
+
+
+class MutterSession(XSession):
+    """mutter in its nested mode on an Xvfb screen of the same size, with a session bus of its
+    own. Use as a context manager."""
+
+    def __init__(self, width=1024, height=768, extra_env=None):
+        super().__init__(width, height, window_manager=False, extra_env=extra_env)
+
+    def __enter__(self):
+        super().__enter__()
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        bus.stdout.close()
+        self.mutter_log = self.scratch / "mutter.log"
+        with open(self.mutter_log, "w") as log:
+            self.processes.append(subprocess.Popen(
+                ["mutter", "--nested", "--wayland", "--no-x11",
+                 f"--wayland-display={MUTTER_SOCKET}"],
+                env=dict(self.env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{self.width}x{self.height}"),
+                stdout=log, stderr=log))
+        wait_until(lambda: (self.scratch / MUTTER_SOCKET).exists()
+                   and "mutter" in self.tool("xwininfo", "-root", "-children"),
+                   30, "mutter to listen and show its screen", interval=0.2)
+        self.wait_settled()
+        return self
+
+    def program_env(self):
+        env = dict(self.env, WAYLAND_DISPLAY=MUTTER_SOCKET, QT_QPA_PLATFORM="wayland")
+        del env["DISPLAY"]
+        return env
+
+    def describe_focus(self):
+        return "unknown: mutter tells no client which window has the focus"
+
+
+def find_picture(screen, picture):
+    """Where on the screen (an image) the picture shows pixel for pixel: its top-left corner,
+    or None."""
+    shown = np.asarray(screen.convert("RGB"), dtype=np.int16)
+    wanted = np.asarray(picture.convert("RGB"), dtype=np.int16)
+    height, width = wanted.shape[:2]
+    area = shown[: shown.shape[0] - height + 1, : shown.shape[1] - width + 1]
+    candidates = np.ones(area.shape[:2], dtype=bool)
+    for dy, dx in [(0, 0), (0, width - 1), (height - 1, 0), (height - 1, width - 1),
+                   (height // 2, width // 2), (height // 3, width // 4)]:
+        candidates &= (shown[dy: dy + area.shape[0], dx: dx + area.shape[1]]
+                       == wanted[dy, dx]).all(axis=-1)
+    for y, x in zip(*np.nonzero(candidates)):
+        if (shown[y: y + height, x: x + width] == wanted).all():
+            return int(x), int(y)
+    return None

@@ -16,7 +16,7 @@ import time
 import unittest
 from pathlib import Path
 
-from PIL import Image, ImageChops
+from PIL import ImageChops, ImageGrab
 
 WINDOW_TITLE = "ぬぺらベンチマーク"
 CLIENT = (225, 257)
@@ -234,10 +234,21 @@ class XSession:
     def window_name(self, wid):
         return f"{wid:#x}"
 
+    def wait_settled(self):
+        """Waits until two screenshots in a row are the same."""
+        last = [self.screenshot("settle")]
+
+        def settled():
+            now = self.screenshot("settle")
+            same = not differs(now, last[0])
+            last[0] = now
+            return same
+        wait_until(settled, 30, "the screen to settle", interval=0.05)
+
     def screenshot(self, name):
-        path = self.scratch / f"{name}.png"
-        self.tool("import", "-window", "root", str(path), check=True)
-        return Image.open(path).convert("RGB")
+        """The whole screen as the X server shows it; name says what it is taken for."""
+        del name  # read straight from the server (ImageMagick's import takes ~2 s under mutter)
+        return ImageGrab.grab(xdisplay=self.display).convert("RGB")
 
     def click(self, x, y, button=1):
         self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button), check=True)
