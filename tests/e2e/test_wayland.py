@@ -173,7 +173,6 @@ class MutterTest(unittest.TestCase):
         self.session = MutterSession().__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
         self.park()
-        self.desktop = self.session.screenshot("desktop")
         self.program = self.session.start(BINARY)
         frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
         self.origin = wait_until(lambda: find_picture(self.session.screenshot("find"), frame0),
@@ -191,15 +190,8 @@ class MutterTest(unittest.TestCase):
         return shot.crop((origin[0], origin[1], origin[0] + size[0], origin[1] + size[1]))
 
     def test_the_version_window_stays_above_the_main_window_under_mutter(self):
-        # Borderless: nothing drawn above the picture but the desktop.
         shot = self.session.screenshot("main")
         x, y = self.origin
-        if y >= 12:
-            strip = (x, y - 12, x + CLIENT[0], y)
-            # mutter dithers its background anew each frame, by a level or so.
-            gap = ImageChops.difference(shot.crop(strip), self.desktop.crop(strip))
-            self.assertLessEqual(max(high for _, high in gap.getextrema()), 2,
-                                 "something is drawn above the borderless window")
 
         self.session.click(*self.at(ON_PICTURE), button=3)
         top_rows = Image.open(ASSETS / "version_banner.png").convert("RGB").crop((0, 0, 150, 40))
@@ -226,9 +218,9 @@ class MutterTest(unittest.TestCase):
             time.sleep(0.1)  # a hand's pace: mutter follows a drag from motion to motion
         self.session.tool("xdotool", "mouseup", "1", check=True)
         self.park()
-        self.session.wait_settled()
-        moved = find_picture(self.session.screenshot("find"), top_rows)
-        self.assertIsNotNone(moved, "the version window went out of sight")
+        moved = wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows), 30,
+                           "the version window to show its banner where the drag left it",
+                           interval=0.2)
         self.assertTrue(x < moved[0] < x + CLIENT[0] and y < moved[1] < y + CLIENT[1],
                         f"the version window at {moved} is not over the main window at {(x, y)}")
 
@@ -264,6 +256,17 @@ class MutterTest(unittest.TestCase):
         self.session.wait_settled()
         self.session.click(self.at(ON_PICTURE)[0] + 30, self.at(ON_PICTURE)[1] + 33)
         self.assertEqual(wait_for_exit(self.program, 30), 0)
+
+        # Borderless: the rows above the picture showed the desktop just as they show it now
+        # that the window is gone (mutter dithers its background anew each frame, by a level).
+        strip = (x, max(y - 12, 0), x + CLIENT[0], y)
+        if strip[3] > strip[1]:
+            def as_with_the_window():
+                gap = ImageChops.difference(self.session.screenshot("gone").crop(strip),
+                                            shot.crop(strip))
+                return max(high for _, high in gap.getextrema()) <= 2
+            wait_until(as_with_the_window, 30,
+                       "the rows above the window to look as they did (no title bar)")
 
     def box_around(self, point, width, height):
         x, y = self.at(point)
