@@ -259,7 +259,9 @@ public:
         if (text.size() > kTextRoom) [[unlikely]] {
             failTooLong(text);
         }
-        std::memmove(text_.data(), text.data(), text.size());
+        if (!text.empty()) { // an empty view may have no bytes at all to copy from
+            std::memmove(text_.data(), text.data(), text.size());
+        }
         length_ = text.size();
         changed_ = true;
         if (!detail::handlerGate.busy()) [[unlikely]] {
