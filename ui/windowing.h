@@ -228,6 +228,7 @@ private:
 
     void scheduleRepaint();
     bool repaintNow(); // whether anything was painted
+    // What changed since the window last took its changes: the areas to paint.
     detail::DirtyArea takeChangedArea();
 
     WindowLayout layout_;
@@ -239,7 +240,6 @@ private:
     // background, not the controls below the pictures (START).
     Rect picturesArea_;
     std::vector<Label*> labels_;
-    detail::DirtyArea dirty_;
     std::unique_ptr<detail::WindowWidgets> widgets_;
 };
 
