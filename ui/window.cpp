@@ -17,7 +17,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 namespace ui {
 
@@ -335,17 +334,18 @@ void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {
 }
 
 detail::DirtyArea Window::takeChangedArea() {
+    detail::DirtyArea changed;
     if (backgroundChanged_) {
-        dirty_.add(picturesArea_);
+        changed.add(picturesArea_);
         backgroundChanged_ = false;
     }
     for (Label* label : labels_) {
         if (label->changed_) {
-            dirty_.add(label->geometry_);
+            changed.add(label->geometry_);
             label->changed_ = false;
         }
     }
-    return std::exchange(dirty_, {});
+    return changed;
 }
 
 void Window::scheduleRepaint() {
