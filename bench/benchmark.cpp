@@ -432,20 +432,32 @@ int main(int argc, char** argv) {
     startProbe(NUPERA_STARTUP_PROGRAM);
     startProbe(NUPERA_STARTUP_MINIMAL);
     startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
+    // A start takes some 20 ms, and a busy machine stretches single starts by a third either
+    // way: each repeat's figure is the median of a few starts, taken in turns.
+    constexpr int kStartsPerRepeat = 5;
     for (int repeat = 0; repeat < options.repeats; ++repeat) {
-        const StartupRun ours = startProbe(NUPERA_STARTUP_PROGRAM);
-        const StartupRun bareWindow = startProbe(NUPERA_STARTUP_MINIMAL);
-        const StartupRun buttonWindow = startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
-        startup.push_back(ours.milliseconds);
-        minimalStartup.push_back(bareWindow.milliseconds);
-        buttonStartup.push_back(buttonWindow.milliseconds);
-        rss.push_back(ours.peakMiB);
-        minimalRss.push_back(bareWindow.peakMiB);
-        buttonRss.push_back(buttonWindow.peakMiB);
-        startupOverButton.push_back(ours.milliseconds / buttonWindow.milliseconds);
-        rssOverButton.push_back(ours.peakMiB / buttonWindow.peakMiB);
-        startupOverBare.push_back(ours.milliseconds / bareWindow.milliseconds);
-        rssOverBare.push_back(ours.peakMiB / bareWindow.peakMiB);
+        std::vector<double> oursMs, bareMs, buttonMs, oursMiB, bareMiB, buttonMiB;
+        for (int start = 0; start < kStartsPerRepeat; ++start) {
+            const StartupRun ours = startProbe(NUPERA_STARTUP_PROGRAM);
+            const StartupRun bareWindow = startProbe(NUPERA_STARTUP_MINIMAL);
+            const StartupRun buttonWindow = startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
+            oursMs.push_back(ours.milliseconds);
+            bareMs.push_back(bareWindow.milliseconds);
+            buttonMs.push_back(buttonWindow.milliseconds);
+            oursMiB.push_back(ours.peakMiB);
+            bareMiB.push_back(bareWindow.peakMiB);
+            buttonMiB.push_back(buttonWindow.peakMiB);
+        }
+        startup.push_back(spreadOf(oursMs).median);
+        minimalStartup.push_back(spreadOf(bareMs).median);
+        buttonStartup.push_back(spreadOf(buttonMs).median);
+        rss.push_back(spreadOf(oursMiB).median);
+        minimalRss.push_back(spreadOf(bareMiB).median);
+        buttonRss.push_back(spreadOf(buttonMiB).median);
+        startupOverButton.push_back(startup.back() / buttonStartup.back());
+        rssOverButton.push_back(rss.back() / buttonRss.back());
+        startupOverBare.push_back(startup.back() / minimalStartup.back());
+        rssOverBare.push_back(rss.back() / minimalRss.back());
     }
 
     std::printf("\n%-52s %12s %12s %12s\n", "figure", "min", "median", "max");
