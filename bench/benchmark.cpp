@@ -100,17 +100,6 @@ std::int64_t nanoseconds(clockid_t clock) {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// The main window's widget, found as a test finds it: by its name among the top-level widgets.
-QWidget* mainWindowWidget() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("Form1")) {
-            return widget;
-        }
-    }
-    std::fprintf(stderr, "the main window has no widget named Form1\n");
-    std::exit(1);
-}
-
 // Counts the frames the window actually paints.
 class PaintCounter final : public QObject {
 public:
@@ -149,6 +138,17 @@ run::SecondText secondText(int value) {
     return {{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}};
 }
 
+// The main window's toolkit widget, found as any toolkit tool finds it: by its name.
+QWidget* mainWindowWidget() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("Form1")) {
+            return widget;
+        }
+    }
+    std::fprintf(stderr, "the main window is missing\n");
+    std::exit(1);
+}
+
 int localSeconds(std::time_t instant) {
     std::tm local{};
     localtime_r(&instant, &local);
@@ -164,8 +164,7 @@ class PassBench {
 public:
     explicit PassBench(int passSeconds) : passSeconds_(passSeconds), form_(clock_) {
         form_.show();
-        surface_ = mainWindowWidget();
-        QWidget* surface = surface_;
+        QWidget* surface = mainWindowWidget();
         QElapsedTimer waited;
         waited.start();
         while (surface->windowHandle() == nullptr || !surface->windowHandle()->isExposed()) {
@@ -195,7 +194,7 @@ public:
             });
         }
 
-        const std::time_t secondBefore = run::CoarseRealtimeSeconds{}();
+        const std::time_t secondBefore = time(nullptr);
         const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
         start_->click();
         const std::int64_t endedRealtime = nanoseconds(CLOCK_REALTIME);
@@ -224,7 +223,7 @@ public:
     // What one frame of a pass costs, measured directly (median of `frames`): the whole window
     // repainted, then the window system's traffic let through, as the frame pacer does it.
     double frameSeconds(int frames) {
-        QWidget* surface = surface_;
+        QWidget* surface = mainWindowWidget();
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
             const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
@@ -240,7 +239,6 @@ private:
     int passSeconds_;
     run::LocalClock clock_;
     Form1 form_;
-    QWidget* surface_ = nullptr;
     QPushButton* start_ = nullptr;
     PaintCounter paintCounter_;
 };
@@ -366,15 +364,14 @@ int main(int argc, char** argv) {
     }
 
     int qtArgc = 1;
-    ui::Application application(
-        qtArgc, argv,
-        {.name = "nupera-bench-benchmark", .displayName = "ぬぺらベンチマーク", .version = "1.00"});
+    ui::Application application(qtArgc, argv,
+                                {.name = "nupera-bench-benchmark", .version = "1.00"});
     PassBench passes(options.passSeconds);
 
     if (options.onePass) {
         // Starting just after a second begins, the pass lasts its whole length.
-        const std::time_t second = run::CoarseRealtimeSeconds{}();
-        while (run::CoarseRealtimeSeconds{}() == second) {
+        const std::time_t second = time(nullptr);
+        while (time(nullptr) == second) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         const PassRun pass = passes.run(options.onePassPainted);

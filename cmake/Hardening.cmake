@@ -4,7 +4,8 @@
 
 # Builds every target hardened the way Debian builds its packages: position-independent
 # executables, full RELRO with immediate binding, the strong stack protector, fortified
-# library calls in optimised builds, and a stack that is never executable.
+# library calls in optimised builds, and a stack that is never executable. The Debian package's
+# build (debian/rules) turns this off and takes the same flags from dpkg-buildflags instead.
 option(NUPERA_HARDENING "Build with Debian's hardening flags" ON)
 
 if(NUPERA_HARDENING)

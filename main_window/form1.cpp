@@ -5,16 +5,15 @@
 #include "main_window/form1.h"
 
 #include "main_window/form1_layout.h"
+#include "run/pass.h"
 
-#include <utility>
-
-Form1::Form1(PassRunner runPass)
+Form1::Form1(run::LocalClock& clock)
     : ui::Window(form1_layout::kForm1), Command1(*this, form1_layout::kCommand1),
       Label1(*this, form1_layout::kLabel1), Image1{{{*this, form1_layout::kImage1[0]},
                                                     {*this, form1_layout::kImage1[1]},
                                                     {*this, form1_layout::kImage1[2]}}},
       gmenu(*this, form1_layout::kGmenu), gver(gmenu, form1_layout::kGver),
-      gend(gmenu, form1_layout::kGend), runPass_(std::move(runPass)) {
+      gend(gmenu, form1_layout::kGend), clock_(clock) {
     Command1.onClick([this] { Command1_Click(); });
     onMouseDown(
         [this](int button, int shift, int x, int y) { Form_MouseDown(button, shift, x, y); });
@@ -24,5 +23,5 @@ Form1::Form1(PassRunner runPass)
 }
 
 void Form1::Command1_Click() {
-    runPass_(*this);
+    run::runPass(*this, clock_);
 }

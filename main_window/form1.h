@@ -4,25 +4,19 @@
 
 #pragma once
 
-#include "run/clock.h"
-#include "run/pass.h"
+#include "run/local_clock.h"
 #include "run/second_text.h"
 #include "ui/windowing.h"
 
 #include <array>
-#include <concepts>
 #include <cstdint>
-#include <functional>
 
 // The main window: the picture of the eating girl, the result line, the START button and the
 // popup menu that a right-button press opens.
 class Form1 : public ui::Window {
 public:
-    // The pass reads the clock by its own type, so a final clock (the program's) costs no
-    // virtual call a step.
-    template <std::derived_from<run::Clock> AnyClock>
-    explicit Form1(AnyClock& clock)
-        : Form1(PassRunner([&clock](Form1& form) { run::runPass(form, clock); })) {}
+    // The passes read `clock`, which outlives the window.
+    explicit Form1(run::LocalClock& clock);
 
     // START: one timed pass.
     void Command1_Click();
@@ -47,8 +41,5 @@ public:
     int frameStep = 0;
 
 private:
-    using PassRunner = std::function<void(Form1&)>;
-    explicit Form1(PassRunner runPass);
-
-    PassRunner runPass_;
+    run::LocalClock& clock_;
 };

@@ -4,20 +4,37 @@
 
 #include "run/local_clock.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <time.h>
 
 namespace run {
 
 namespace {
+
 constexpr char digit(int value) {
     return static_cast<char>('0' + value);
 }
+
+// A clock that cannot be read is a failed operation of the program: one line, status 1.
+[[noreturn]] void clockFailed(const char* detail) {
+    std::fprintf(stderr, "nupera-bench: read the clock failed: %s\n", detail);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 } // namespace
 
 TimeOfDayText localTimeOfDay(std::time_t instant) {
     std::tm local{};
+    errno = 0;
     if (localtime_r(&instant, &local) == nullptr) {
-        return {};
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "no local time for the instant %lld (%s)",
+                      static_cast<long long>(instant), std::strerror(errno));
+        clockFailed(detail);
     }
     TimeOfDayText text;
     std::size_t at = 0;
@@ -37,5 +54,14 @@ TimeOfDayText localTimeOfDay(std::time_t instant) {
     return text;
 }
 
+void LocalClock::convert(std::time_t now) {
+    if (now == static_cast<std::time_t>(-1)) {
+        clockFailed("time() returned -1");
+    }
+    // Once a second: pick up a change of the system's time zone made while we run.
+    tzset();
+    second_ = secondsOf(localTimeOfDay(now));
+    convertedSecond_ = now;
+}
 
 } // namespace run

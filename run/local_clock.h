@@ -4,55 +4,64 @@
 
 #pragma once
 
-#include "run/clock.h"
+#include "run/second_text.h"
 
+#include <array>
 #include <cstdint>
 #include <ctime>
+#include <limits>
+#include <string_view>
 #include <time.h>
 
 namespace run {
 
-// The time of day "H:mm:ss" of an instant in the local time zone (daylight saving included),
-// written in 24-hour form without any locale.
-TimeOfDayText localTimeOfDay(std::time_t instant);
+// The local time of day as the clock shows it: "H:mm:ss" (7 characters) or "HH:mm:ss" (8).
+struct TimeOfDayText {
+    std::array<char, 8> chars{};
+    std::uint8_t length = 0;
 
-// Whole seconds of the kernel's coarse real-time clock, at most one tick (about 4 ms) behind.
-// time() reads the same tick-updated seconds as clock_gettime(CLOCK_REALTIME_COARSE), and on
-// Linux it goes straight to the vDSO without clock_gettime's wrapper: about half the cost.
-struct CoarseRealtimeSeconds {
-    std::time_t operator()() const { return time(nullptr); }
+    constexpr std::string_view view() const { return {chars.data(), length}; }
 };
 
-// A local clock over a source of whole seconds. One call costs one read of the source; the
-// local conversion runs only when the second changes. It is final, so a pass that holds it by
-// its own type reads it without a virtual call.
-template <typename SecondsSource>
-class BasicLocalClock final : public Clock {
-public:
-    explicit BasicLocalClock(SecondsSource source = {}) : source_(source) {}
+// The time of day "H:mm:ss" of an instant in the local time zone (daylight saving included),
+// written in 24-hour form without any locale. A failed conversion ends the program.
+TimeOfDayText localTimeOfDay(std::time_t instant);
 
-    TimeOfDayText timeOfDay() override {
-        const std::time_t now = source_();
+// The seconds digits of a time-of-day text, cut from where its length puts them.
+constexpr SecondText secondsOf(const TimeOfDayText& now) {
+    if (now.length == 8) {
+        return {{now.chars[6], now.chars[7]}};
+    }
+    return {{now.chars[5], now.chars[6]}};
+}
+
+// Whole seconds since the epoch, read as time() reads them; -1 is a failed reading.
+using SecondsSource = std::time_t (*)(std::time_t*);
+
+// The local clock, as the pass reads it. Its seconds come from a source: by default the
+// kernel's coarse real-time clock through time(), which on Linux is one read of the vDSO's
+// tick-updated seconds. A reading costs one read of the source and one comparison: the local
+// conversion runs only when the second changes, and its seconds digits are kept ready to
+// compare. A clock that cannot be read ends the program.
+class LocalClock {
+public:
+    explicit LocalClock(SecondsSource source = &::time) : source_(source) {}
+
+    // The SecondText of the local clock at the moment of the call.
+    SecondText ReadSecondText() {
+        const std::time_t now = source_(nullptr);
         if (now != convertedSecond_) [[unlikely]] {
             convert(now);
         }
-        return text_;
+        return second_;
     }
 
 private:
-    [[gnu::noinline]] void convert(std::time_t now) {
-        // Once a second: pick up a change of the system's time zone made while we run.
-        tzset();
-        convertedSecond_ = now;
-        text_ = localTimeOfDay(now);
-    }
+    [[gnu::noinline]] void convert(std::time_t now);
 
-    [[no_unique_address]] SecondsSource source_;
-    std::time_t convertedSecond_ = -1;
-    TimeOfDayText text_{};
+    SecondsSource source_;
+    std::time_t convertedSecond_ = std::numeric_limits<std::time_t>::min(); // none yet
+    SecondText second_;
 };
-
-// The machine's local clock, as the program reads it.
-using LocalClock = BasicLocalClock<CoarseRealtimeSeconds>;
 
 } // namespace run

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "run/clock.h"
 #include "run/decimal_text.h"
+#include "run/local_clock.h"
 #include "run/second_text.h"
 
 #include <concepts>
@@ -53,18 +53,17 @@ template <PassWindow Form> inline void takeStep(Form& form) {
 // second ten seconds after the start, then show the score.
 // Called once a pass and kept out of line, so that profilers (bench/instructions_per_step.sh)
 // see the whole pass as one function.
-template <PassWindow Form, std::derived_from<Clock> AnyClock>
-[[gnu::noinline]] void runPass(Form& form, AnyClock& clock) {
+template <PassWindow Form> [[gnu::noinline]] void runPass(Form& form, LocalClock& clock) {
     form.Command1.setCaption(kEatingCaption);
     form.bowlCount = 0;
-    form.stopSecond = ComputeStopSecond(ReadSecondText(clock));
+    form.stopSecond = ComputeStopSecond(clock.ReadSecondText());
 
     DecimalText countText;
     SecondText nowSecond;
     do {
         takeStep(form);
         form.Label1.setText(countText.write(form.bowlCount));
-        nowSecond = ReadSecondText(clock);
+        nowSecond = clock.ReadSecondText();
     } while (nowSecond != form.stopSecond);
 
     form.setBackgroundPicture(form.Image1[2]);

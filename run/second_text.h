@@ -4,10 +4,7 @@
 
 #pragma once
 
-#include "run/clock.h"
-
 #include <array>
-#include <concepts>
 #include <string_view>
 
 namespace run {
@@ -19,17 +16,6 @@ struct SecondText {
     constexpr std::string_view view() const { return {digits.data(), digits[0] ? 2u : 0u}; }
     friend constexpr bool operator==(const SecondText&, const SecondText&) = default;
 };
-
-// The seconds digits of one reading of the clock, cut from where the time-of-day text puts them.
-// Any clock will do; given a final clock type, the reading needs no virtual call.
-template <std::derived_from<Clock> AnyClock>
-SecondText ReadSecondText(AnyClock& clock) {
-    const TimeOfDayText now = clock.timeOfDay();
-    if (now.length == 8) {
-        return {{now.chars[6], now.chars[7]}};
-    }
-    return {{now.chars[5], now.chars[6]}};
-}
 
 // Ten seconds after the start second, wrapping at the end of the minute.
 constexpr SecondText ComputeStopSecond(SecondText start) {

@@ -6,11 +6,9 @@
 #include "ui/windowing.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageLogContext>
-#include <QObject>
 #include <QStringList>
 
 #include <cstdio>
@@ -65,66 +63,38 @@ void warnWithoutJapaneseFonts() {
                stderr);
 }
 
-// While the application object connects to the display, the platform's own complaints are
-// held back: when no display can be opened they end in one line of ours, not in an abort.
+// While the application object connects to the display, the platform's messages are held
+// back. When no display can be opened, Qt's own reasons become the detail of our one line, in
+// place of Qt's abort; when one opens, the platform's complaints about those it tried first
+// are dropped.
 QtMessageHandler platformDefaultHandler = nullptr;
+QStringList platformReasons;
+
+bool isPlatformMessage(const QMessageLogContext& context) {
+    return context.category == nullptr || std::string_view(context.category).starts_with("qt.qpa");
+}
 
 void reportDisplayFailure(QtMsgType type, const QMessageLogContext& context,
                           const QString& message) {
     if (type == QtFatalMsg) {
-        QByteArray display = qgetenv("WAYLAND_DISPLAY");
-        if (display.isEmpty()) {
-            display = qgetenv("DISPLAY");
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            fail("open the display", "neither DISPLAY nor WAYLAND_DISPLAY is set");
         }
-        const std::string detail = display.isEmpty()
-                                       ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set")
-                                       : "cannot connect to " + display.toStdString();
-        fail("open the display", detail);
+        QString reasons = platformReasons.join(QStringLiteral("; "));
+        if (reasons.isEmpty()) {
+            reasons = message.section(QLatin1Char('\n'), 0, 0);
+        }
+        reasons.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        fail("open the display", reasons.toStdString());
     }
-    if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) {
+    if (isPlatformMessage(context)) {
+        platformReasons.append(message.trimmed());
         return;
     }
     platformDefaultHandler(type, context, message);
 }
-
-bool isUserInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Throws away user input that arrives while a program handler keeps the event thread busy.
-class InputGate final : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (detail::framePacer.inputHeld() && isUserInput(event->type())) {
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 detail::PictureStore* currentPictureStore = nullptr;
 
@@ -143,7 +113,6 @@ struct Application::Parts {
     Parts(int& argc, char** argv) : application(argc, argv) {}
 
     QApplication application;
-    InputGate inputGate;
     detail::PictureStore pictures;
 };
 
@@ -154,12 +123,12 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     platformDefaultHandler = qInstallMessageHandler(reportDisplayFailure);
     parts_ = std::make_unique<Parts>(argc, argv);
     qInstallMessageHandler(platformDefaultHandler);
+    platformReasons.clear();
     warnWithoutJapaneseFonts();
-    QGuiApplication::setApplicationDisplayName(detail::toQString(identity.displayName));
     // Desktops match the window to its menu entry by this id (on Wayland, the app id).
     QGuiApplication::setDesktopFileName(detail::toQString(
         identity.desktopFileName.empty() ? identity.name : identity.desktopFileName));
-    parts_->application.installEventFilter(&parts_->inputGate);
+    detail::installInputGate();
     detail::installAccessibility();
     currentPictureStore = &parts_->pictures;
 }

@@ -89,7 +89,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 Label::Label(Window& owner, const LabelLayout& layout)
     : owner_(&owner), geometry_(layout.geometry), text_(layout.text) {
     text_.reserve(64);
-    auto* widget = new detail::LabelWidget(owner.nativeWidget(), *this, layout);
+    auto* widget = new detail::LabelWidget(detail::WindowWidgets::surfaceOf(owner), *this, layout);
     widget->setObjectName(detail::toQString(layout.name));
     widget->setGeometry(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
     widget_ = widget;
@@ -105,7 +105,8 @@ void Label::storeText(std::string_view text) {
 }
 
 Button::Button(Window& owner, const ButtonLayout& layout)
-    : caption_(layout.caption), widget_(new QPushButton(owner.nativeWidget())) {
+    : owner_(&owner), caption_(layout.caption),
+      widget_(new QPushButton(detail::WindowWidgets::surfaceOf(owner))) {
     widget_->setObjectName(detail::toQString(layout.name));
     widget_->setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,
                          layout.geometry.height);
@@ -116,12 +117,12 @@ Button::Button(Window& owner, const ButtonLayout& layout)
     // Enter presses the focused button as Space does.
     widget_->setAutoDefault(true);
     widget_->setFocusPolicy(Qt::StrongFocus);
-    if (owner.nativeWidget()->focusWidget() == nullptr) {
+    if (widget_->window()->focusWidget() == nullptr) {
         widget_->setFocus();
     }
     QObject::connect(widget_, &QPushButton::clicked, widget_, [this] {
         if (clickHandler_) {
-            detail::runHandler(clickHandler_);
+            detail::handlerGate.run(owner_, clickHandler_);
         }
     });
 }

@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "ui/frame_pacer.h"
+
 #include "ui/widgets_p.h"
 #include "ui/windowing.h"
 
@@ -19,41 +21,14 @@ std::int64_t coarseMonotonicNanoseconds() {
 }
 } // namespace
 
-void runHandler(const std::function<void()>& handler) {
-    framePacer.enterHandler();
-    handler();
-    framePacer.leaveHandler();
-}
-
-void FramePacer::enterHandler() {
-    if (busyHandlers_++ == 0) {
-        // The handler's first change goes on the screen at once.
-        nextFrameAt_ = 0;
-        operationsUntilCheck_ = 1;
-        presentedInHandler_ = false;
-    }
-}
-
-void FramePacer::leaveHandler() {
-    if (busyHandlers_ == 1 && presentedInHandler_) {
-        // The handler kept the event thread busy, and whatever input arrived meanwhile is
-        // still queued: let it reach the gate now and be thrown away, so nothing acts on it
-        // afterwards. A handler that never needed a frame returns too soon for that: the
-        // moves of a drag that follow its press are the user's next gesture, not stale input.
-        syncWithWindowSystem();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-    if (--busyHandlers_ == 0) {
-        for (Window* window : liveWindows()) {
-            window->scheduleRepaint();
-        }
-    }
+void FramePacer::handlerEntered() {
+    nextFrameAt_ = 0;
+    operationsUntilCheck_ = 1;
 }
 
 void FramePacer::check() {
     operationsUntilCheck_ = kOperationsPerCheck;
-    if (busyHandlers_ == 0) {
+    if (!handlerGate.busy()) {
         return;
     }
     const std::int64_t now = coarseMonotonicNanoseconds();
@@ -77,10 +52,10 @@ void FramePacer::presentFrame() {
             painted = window->repaintNow() || painted;
         }
     }
-    // Exposures, the window manager's pings and closes get through; input is held by the
-    // gate and thrown away.
+    // Exposures, the window manager's pings and closes, and the accessibility bus get through;
+    // input is held back by the handler gate, and other handlers are refused.
     QCoreApplication::processEvents();
-    presentedInHandler_ = true;
+    ++presentations_;
     if (painted) {
         ++framesPresented_;
     }

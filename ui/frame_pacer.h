@@ -23,28 +23,25 @@ public:
         }
     }
 
-    bool handlerBusy() const { return busyHandlers_ > 0; }
-    bool inputHeld() const { return busyHandlers_ > 0 && inputReleases_ == 0; }
+    // A handler begins: its first change goes on the screen at once.
+    void handlerEntered();
+
+    // How many times a busy handler has let the event loop run so far: a handler that did so
+    // kept the event thread busy.
+    std::int64_t presentations() const { return presentations_; }
+
     void setLivePainting(bool on) { livePainting_ = on; }
     // Frames in which a busy handler's changes were painted and put on the screen.
     std::int64_t framesPresented() const { return framesPresented_; }
-
-    void enterHandler();
-    void leaveHandler();
-    // While a popup menu or a modal window waits for the user, input goes to it.
-    void releaseInput() { ++inputReleases_; }
-    void holdInput() { --inputReleases_; }
 
 private:
     void check();
     void presentFrame();
 
     int operationsUntilCheck_ = kOperationsPerCheck;
-    int busyHandlers_ = 0;
-    int inputReleases_ = 0;
     bool livePainting_ = true;
-    bool presentedInHandler_ = false;
     std::int64_t nextFrameAt_ = 0; // coarse monotonic nanoseconds
+    std::int64_t presentations_ = 0;
     std::int64_t framesPresented_ = 0;
 };
 

@@ -13,7 +13,8 @@
 
 namespace ui {
 
-Menu::Menu(Window& owner, const MenuLayout& layout) : widget_(new QMenu(owner.nativeWidget())) {
+Menu::Menu(Window& owner, const MenuLayout& layout)
+    : widget_(new QMenu(detail::WindowWidgets::surfaceOf(owner))) {
     widget_->setObjectName(detail::toQString(layout.name));
     widget_->setTitle(detail::toQString(layout.title));
 }
@@ -27,7 +28,7 @@ void Menu::popupAtPointer() {
 }
 
 void Menu::popupOver(const Window& window) {
-    const QWidget* surface = window.nativeWidget();
+    const QWidget* surface = detail::WindowWidgets::surfaceOf(window);
     // From the keyboard the first item is ready to pick with Enter.
     if (!widget_->actions().isEmpty()) {
         widget_->setActiveAction(widget_->actions().constFirst());
@@ -38,12 +39,11 @@ void Menu::popupOver(const Window& window) {
 void Menu::popupAt(const QPoint& where) {
     picked_ = nullptr;
     // The handler that opens the menu waits here; the menu takes the input meanwhile.
-    detail::framePacer.releaseInput();
+    const detail::HandlerGate::Wait wait(this);
     widget_->exec(where);
-    detail::framePacer.holdInput();
-    // The pick runs once the menu has left the screen, as a handler of its own.
+    // The pick runs once the menu has left the screen, as the menu's handler.
     if (MenuItem* item = std::exchange(picked_, nullptr); item != nullptr && item->clickHandler_) {
-        detail::runHandler(item->clickHandler_);
+        detail::handlerGate.run(this, item->clickHandler_);
     }
 }
 

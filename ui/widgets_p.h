@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,8 +44,6 @@ public:
     // Decodes every picture left for later. Windows ask for it once their first frame is on the
     // screen, and before they paint a picture that is still null.
     void decodeDeferred();
-    // Runs `then` once the picture is decoded: at once if it is.
-    void whenDecoded(const QPixmap* picture, std::function<void()> then);
 
     // The area a picture covers when drawn at its own size from a window's top-left corner,
     // known before its pixels are.
@@ -63,7 +62,6 @@ private:
 
     std::map<std::string, Entry, std::less<>> pictures_;
     bool deferred_ = false;
-    std::vector<std::function<void()>> afterDecoding_;
 };
 
 PictureStore& pictureStore();
@@ -123,6 +121,7 @@ private:
 struct WindowWidgets {
     std::unique_ptr<SurfaceWidget> surface;
 
+    static SurfaceWidget* surfaceOf(const Window& window) { return window.widgets_->surface.get(); }
     static const QPixmap* background(const Window& window) { return window.background_; }
     static const std::function<void()>& menuKeyHandler(const Window& window) {
         return window.menuKeyHandler_;
@@ -136,15 +135,13 @@ struct WindowWidgets {
 // by its title.
 void installAccessibility();
 
-// Runs a program handler: input is held back and thrown away until it returns.
-void runHandler(const std::function<void()>& handler);
+// Holds user input back while a program handler is busy (handler_gate.h), and throws away what
+// the input drain finds stale afterwards (input_drain.h).
+void installInputGate();
 
 // On X11: keep the window out of the task bar and the pager (call before it is mapped).
 void skipTaskbarAndPager(QWidget* window);
-// On X11: name the window exactly by its title. Qt appends the application's display name to
-// every title that does not end with it; the windows here are named as their layouts say.
-void setExactTitle(QWidget* window, std::string_view title);
-// On X11: wait until the server has sent every event it had, so draining the queue is complete.
-void syncWithWindowSystem();
+// On X11: the X server's time now, the clock it stamps input with (one round trip).
+std::uint32_t x11ServerTime();
 
 } // namespace ui::detail

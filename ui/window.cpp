@@ -13,10 +13,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -146,17 +144,6 @@ void PictureStore::decodeDeferred() {
             decode(found);
         }
     }
-    for (const auto& then : std::exchange(afterDecoding_, {})) {
-        then();
-    }
-}
-
-void PictureStore::whenDecoded(const QPixmap* picture, std::function<void()> then) {
-    if (picture->isNull()) {
-        afterDecoding_.push_back(std::move(then));
-    } else {
-        then();
-    }
 }
 
 std::vector<Window*>& liveWindows() {
@@ -221,7 +208,7 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
     }
     if (const auto& handler = WindowWidgets::mouseDownHandler(window_)) {
         const int shift = shiftState(event->modifiers());
-        runHandler([&] { handler(button, shift, position.x(), position.y()); });
+        handlerGate.run(&window_, [&] { handler(button, shift, position.x(), position.y()); });
     }
 }
 
@@ -257,15 +244,35 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
     if (menuKey) {
         if (const auto& handler = WindowWidgets::menuKeyHandler(window_)) {
             event->accept();
-            runHandler(handler);
+            handlerGate.run(&window_, handler);
             return;
         }
     }
     QWidget::keyPressEvent(event);
 }
 
+namespace {
+bool anotherWindowShown(const QWidget* closing) {
+    for (const Window* window : liveWindows()) {
+        const QWidget* surface = WindowWidgets::surfaceOf(*window);
+        if (surface != closing && surface->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 void SurfaceWidget::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
+    if (!event->isAccepted()) {
+        return;
+    }
+    // The program ends when its last window closes. A handler under way cannot be unwound to
+    // the event loop, which would end it: the program ends here, at once.
+    if (handlerGate.underWay() && !anotherWindowShown(this)) {
+        endProgram();
+    }
     if (modalLoop_ != nullptr) {
         modalLoop_->quit();
     }
@@ -318,16 +325,13 @@ Window::~Window() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
 
-QWidget* Window::nativeWidget() const {
-    return widgets_->surface.get();
-}
-
 namespace {
 // The window a window without an owner is centred on: the program's first, the main window.
 const QWidget* mainWindowBesides(const Window* window) {
     for (const Window* other : detail::liveWindows()) {
-        if (other != window && other->nativeWidget()->isVisible()) {
-            return other->nativeWidget();
+        const QWidget* surface = detail::WindowWidgets::surfaceOf(*other);
+        if (other != window && surface->isVisible()) {
+            return surface;
         }
     }
     return nullptr;
@@ -355,7 +359,6 @@ void Window::show() {
     if (surface->winId() == 0) {
         fail("show window", layout_.name);
     }
-    detail::setExactTitle(surface, layout_.title);
     if (!layout_.taskbarEntry) {
         detail::skipTaskbarAndPager(surface);
     }
@@ -371,10 +374,10 @@ void Window::showModal() {
     }
     surface.setWindowModality(Qt::ApplicationModal);
     show();
-    // The handler that shows the window waits here; the window takes its input meanwhile.
-    detail::framePacer.releaseInput();
+    // The handler that shows the window waits here; the window takes its input meanwhile, and
+    // its handlers run.
+    const detail::HandlerGate::Wait wait(this);
     surface.waitUntilClosed();
-    detail::framePacer.holdInput();
 }
 
 void Window::close() {
@@ -420,24 +423,6 @@ PictureHolder::PictureHolder(Window& owner, const PictureHolderLayout& layout)
     Rect& covered = owner.picturesArea_;
     covered.width = std::max(covered.width, area.width);
     covered.height = std::max(covered.height, area.height);
-    auto* holder = new QLabel(owner.nativeWidget());
-    holder->setObjectName(detail::toQString(layout.name));
-    holder->setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,
-                        layout.geometry.height);
-    detail::pictureStore().whenDecoded(picture_,
-                                       [label = QPointer<QLabel>(holder), picture = picture_] {
-                                           if (label != nullptr) {
-                                               label->setPixmap(*picture);
-                                           }
-                                       });
-    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // A holder only carries its picture: it never shows, to the eye or to a screen reader.
-    holder->hide();
-    widget_ = holder;
-}
-
-PictureHolder::~PictureHolder() {
-    delete widget_;
 }
 
 } // namespace ui

@@ -8,22 +8,27 @@
 // It is the only part of the program that talks to Qt Widgets; everything else speaks
 // through the types declared here.
 //
-// Program handlers (a click, a mouse press) run one at a time on the event thread. While a
-// handler runs, the layer keeps its windows alive underneath it: about sixty times a second
-// it puts their current state on the screen and lets the window system's own traffic
-// through, while user input is held back and thrown away when the handler returns. Only
-// while a handler waits on a popup menu or a modal window does input flow, to that menu or
-// window.
+// Program handlers (a click, a mouse press, a key, a menu pick) run one at a time on the event
+// thread: while one runs, the layer refuses every other, whichever way it comes (input, a
+// screen reader's action, a queued call, a timer). While a handler keeps the event thread
+// busy, the layer keeps its windows alive underneath it: about sixty times a second it puts
+// their current state on the screen and lets the window system's own traffic through, while
+// user input is held back and thrown away. Input made while the handler was busy never acts,
+// however late it arrives. Only while a handler waits on a popup menu or a modal window does
+// input flow, to that menu or window, and only that menu's or window's handlers may run.
+// Closing the last window while a handler runs ends the program at once.
 //
 // The operations a busy handler repeats (a label's text, a window's background picture)
 // are plain stores into the control: compare, store, note the changed area. Nothing is
 // shaped, allocated or painted until a frame is due. Those inline pieces live beside this
-// header: frame_pacer.h (the frame pacer), same_text.h (the text comparison) and
-// dirty_area.h (the changed area); the Qt side is in the .cpp files and widgets_p.h.
+// header: frame_pacer.h (the frame pacer), handler_gate.h (one handler at a time),
+// same_text.h (the text comparison) and dirty_area.h (the changed area); the Qt side is in
+// the .cpp files and widgets_p.h.
 
 #include "ui/dirty_area.h"
 #include "ui/frame_pacer.h"
 #include "ui/geometry.h"
+#include "ui/handler_gate.h"
 #include "ui/same_text.h"
 
 #include <cstdint>
@@ -87,6 +92,8 @@ struct LabelLayout {
     bool wordWrap = false;
 };
 
+// A holder only carries its picture for the window to show: placed outside the client area,
+// it never shows itself, to the eye or to a screen reader.
 struct PictureHolderLayout {
     std::string_view name;
     Rect geometry;
@@ -115,15 +122,17 @@ inline constexpr int kCtrlKey = 2;
 inline constexpr int kAltKey = 4;
 } // namespace mouse
 
+// Window titles are shown as the layouts give them: the application sets no display name, which
+// the toolkit would add to every title.
 struct ApplicationIdentity {
     std::string_view name;
-    std::string_view displayName;
     std::string_view version;
     std::string_view desktopFileName = {}; // the desktop entry's id; empty: the name
 };
 
 // A failed window operation ends the program: one line on standard error naming the
-// operation, and exit status 1.
+// operation, and exit status 1. A display that cannot be opened is reported so, with the
+// toolkit's own reason.
 [[noreturn]] void fail(std::string_view operation, std::string_view detail);
 
 // Ends the program at once with exit status 0: every window goes with it and none is told.
@@ -152,12 +161,10 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-// A picture holder: carries a picture for the window to show; placed outside the client
-// area, it never shows itself.
+// A picture holder: carries a picture for the window to show; it never shows itself.
 class PictureHolder {
 public:
     PictureHolder(Window& owner, const PictureHolderLayout& layout);
-    ~PictureHolder();
     PictureHolder(const PictureHolder&) = delete;
     PictureHolder& operator=(const PictureHolder&) = delete;
 
@@ -165,7 +172,6 @@ public:
 
 private:
     const QPixmap* picture_;
-    QWidget* widget_;
 };
 
 class Window {
@@ -182,7 +188,8 @@ public:
     // discards it afterwards: showing it again means building it anew.
     void showModal();
 
-    // Takes the window off the screen; a modal show of it returns.
+    // Takes the window off the screen; a modal show of it returns. Closing the program's last
+    // window on the screen while a handler runs ends the program at once, with status 0.
     void close();
 
     // A mouse press on the window's own surface, run as a program handler: the button code
@@ -206,23 +213,16 @@ public:
         detail::framePacer.tick();
     }
 
-    bool showsPictureOf(const PictureHolder& holder) const {
-        return background_ == holder.picture();
-    }
-
-    // The window's toolkit widget, for tests and measurements that look underneath.
-    QWidget* nativeWidget() const;
-
 private:
     friend class Label;
-    friend class Button;
     friend class PictureHolder;
     friend class detail::FramePacer;
+    friend class detail::HandlerGate;
     friend struct detail::WindowWidgets;
 
     void noteChanged(const Rect& area) {
         dirty_.add(area);
-        if (!detail::framePacer.handlerBusy()) [[unlikely]] {
+        if (!detail::handlerGate.busy()) [[unlikely]] {
             scheduleRepaint();
         }
     }
@@ -274,10 +274,11 @@ public:
     void setCaption(std::string_view caption);
     std::string_view caption() const { return caption_; }
 
-    // The handler runs as a program handler: input is held back until it returns.
+    // The handler runs as a program handler of the button's window.
     void onClick(std::function<void()> handler);
 
 private:
+    const Window* owner_;
     std::string caption_;
     std::function<void()> clickHandler_;
     QPushButton* widget_;
@@ -298,9 +299,6 @@ public:
     void popupAtPointer();
     // The same, opened over the window: for a menu asked for from the keyboard.
     void popupOver(const Window& window);
-
-    // The menu's toolkit widget, for tests that look underneath.
-    QMenu* nativeMenu() const { return widget_; }
 
 private:
     friend class MenuItem;

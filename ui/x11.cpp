@@ -51,27 +51,40 @@ void skipTaskbarAndPager(QWidget* window) {
     }
 }
 
-void setExactTitle(QWidget* window, std::string_view title) {
-    xcb_connection_t* connection = x11Connection();
+std::uint32_t x11ServerTime() {
+    // Asked on a connection of our own: on the toolkit's, its reader thread takes the answer.
+    static xcb_connection_t* connection = nullptr;
+    static xcb_window_t window = 0;
     if (connection == nullptr) {
-        return;
+        int screenNumber = 0;
+        connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection) != 0) {
+            fail("read the X server's time", "cannot connect to the X server again");
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int skip = 0; skip < screenNumber && screens.rem > 0; ++skip) {
+            xcb_screen_next(&screens);
+        }
+        window = xcb_generate_id(connection);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1,
+                          0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
     }
-    const auto cookie = xcb_change_property_checked(
-        connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-        internAtom(connection, "_NET_WM_NAME"), internAtom(connection, "UTF8_STRING"), 8,
-        static_cast<std::uint32_t>(title.size()), title.data());
-    if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
-        std::free(error);
-        fail("set window title", "the X server refused _NET_WM_NAME");
+    // Appending nothing to a property changes nothing but is still announced, stamped with the
+    // server's time.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                        8, 0, nullptr);
+    xcb_flush(connection);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const bool announced = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        const xcb_timestamp_t time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+        if (announced) {
+            return time;
+        }
     }
-}
-
-void syncWithWindowSystem() {
-    xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr) {
-        return;
-    }
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    fail("read the X server's time", "the connection to the X server broke");
 }
 
 } // namespace ui::detail

@@ -8,8 +8,11 @@
 binary and the metainfo, the hardened binary, and the Debian package.
 
 Run with /usr/bin/python3 tests/desktop/test_desktop.py BUILD_DIR [TestClass ...]
+NUPERA_BINDIR names the build's folder for programs under the prefix (bin, or games in the
+Debian build). PackageTest checks the Debian package NUPERA_DEB made by scripts/package.
 """
 
+import fnmatch
 import json
 import os
 import re
@@ -25,15 +28,19 @@ from PIL import Image
 
 BUILD = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build").resolve()
 BINARY = BUILD / "nupera-bench"
+SOURCE = Path(__file__).resolve().parents[2]
 APP_ID = "org.example.nupera_bench"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
+BINDIR = os.environ.get("NUPERA_BINDIR", "bin")
+PROGRAM = f"{BINDIR}/nupera-bench"
 # Every file an installation holds, relative to its prefix, and nothing else.
 INSTALLED = {
-    "bin/nupera-bench",
+    PROGRAM,
     f"share/applications/{APP_ID}.desktop",
     f"share/metainfo/{APP_ID}.metainfo.xml",
     "share/icons/hicolor/scalable/apps/nupera-bench.svg",
+    "share/man/man6/nupera-bench.6",
 } | {f"share/icons/hicolor/{s}x{s}/apps/nupera-bench.png" for s in ICON_SIZES}
 
 # The program file's identity record.
@@ -96,7 +103,7 @@ class InstallTest(unittest.TestCase):
 
     def test_every_file_lands_in_its_standard_place_and_nothing_else(self):
         self.assertEqual(files_under(self.prefix), INSTALLED)
-        self.assertTrue(os.access(self.prefix / "bin/nupera-bench", os.X_OK))
+        self.assertTrue(os.access(self.prefix / PROGRAM, os.X_OK))
 
     def test_each_theme_icon_has_the_size_its_folder_names(self):
         for size in ICON_SIZES:
@@ -119,16 +126,77 @@ class InstallTest(unittest.TestCase):
                      self.prefix / f"share/metainfo/{APP_ID}.metainfo.xml")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
+    def test_metainfo_release_carries_the_notes_from_news_in_short_lines(self):
+        path = self.prefix / f"share/metainfo/{APP_ID}.metainfo.xml"
+        release = ET.parse(path).getroot().find("releases/release")
+        self.assertEqual(release.get("version"), VERSION)
+        notes = "".join(release.find("description").itertext())
+        news = (SOURCE / "NEWS").read_text(encoding="utf-8")
+        self.assertIn(f"Version {VERSION}\n", news.splitlines(keepends=True)[0])
+        for item in re.findall(r"(?m)^ \* (.+)$", news):
+            self.assertIn(item, notes)
+        long_lines = [line for line in path.read_text(encoding="utf-8").splitlines()
+                      if line.isascii() and len(line) >= 80]
+        self.assertEqual(long_lines, [])
+
     def test_desktop_entry_launches_the_installed_binary_with_the_installed_icon(self):
         entry = desktop_entry(self.prefix / f"share/applications/{APP_ID}.desktop")
         self.assertEqual(entry["Type"], "Application")
         self.assertEqual(entry["Name"], DISPLAY_NAME)
         self.assertEqual(entry["Comment[ja]"], DESCRIPTION)
         self.assertTrue(entry["Comment"].isascii(), "the English fallback is not English")
-        self.assertTrue((self.prefix / "bin" / entry["Exec"].split()[0]).exists())
+        self.assertTrue((self.prefix / BINDIR / entry["Exec"].split()[0]).exists())
         self.assertIn(f"share/icons/hicolor/256x256/apps/{entry['Icon']}.png", INSTALLED)
         # Qt names the X11 window class after the executable.
         self.assertEqual(entry["StartupWMClass"], "nupera-bench")
+
+
+class ManualTest(unittest.TestCase):
+    """The installed manual page renders without a warning and says what the program does."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-manual-")
+        prefix = Path(cls.scratch.name)
+        install_into(prefix)
+        cls.page = prefix / "share/man/man6/nupera-bench.6"
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+        cls.rendered = run("man", "--warnings", "-l", cls.page, env=env)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_renders_without_a_warning(self):
+        self.assertEqual(self.rendered.returncode, 0, self.rendered.stderr)
+        self.assertEqual(self.rendered.stderr, "")
+        # As lintian checks it: groff's own warnings, UTF-8 input and output.
+        result = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", self.page,
+                     env=dict(os.environ, LC_ALL="C.UTF-8"))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    def test_covers_the_sections_a_user_looks_for(self):
+        text = self.rendered.stdout
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "USAGE", "OPTIONS", "ENVIRONMENT",
+                        "FONTS", "EXIT STATUS", "DIAGNOSTICS", "SEE ALSO"):
+            with self.subTest(heading=heading):
+                self.assertRegex(text, rf"(?m)^{heading}$")
+        self.assertRegex(text, rf"(?m)^nupera-bench {re.escape(VERSION)} .*NUPERA-BENCH\(6\)$")
+        for words in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "WAYLAND_DISPLAY", "fonts-ipafont",
+                      "ＳＴＡＲＴ", "ﾊﾞｰｼﾞｮﾝ情報", "終了", "Shift+F10", "Alt+F4"):
+            with self.subTest(words=words):
+                self.assertIn(words, text)
+
+    def test_agrees_with_what_the_program_prints(self):
+        text = self.rendered.stdout
+        help_text = run(BINARY, "--help").stdout
+        for option in re.findall(r"(?m)^  (-\w, --\w+)", help_text):
+            with self.subTest(option=option):
+                self.assertRegex(text, rf"(?m)^ +{option}$")
+        refused = run(BINARY, "--frobnicate").stderr
+        self.assertIn(refused.replace("'--frobnicate'", "'option'").strip(), text)
+        for status in ("0", "1", "2"):
+            self.assertRegex(text, rf"(?m)^       {status} ")
 
 
 class IdentityTest(unittest.TestCase):
@@ -140,7 +208,7 @@ class IdentityTest(unittest.TestCase):
         prefix = Path(cls.scratch.name)
         install_into(prefix)
         cls.metainfo = ET.parse(prefix / f"share/metainfo/{APP_ID}.metainfo.xml").getroot()
-        cls.installed_binary = prefix / "bin/nupera-bench"
+        cls.installed_binary = prefix / PROGRAM
 
     @classmethod
     def tearDownClass(cls):
@@ -185,6 +253,104 @@ class IdentityTest(unittest.TestCase):
         })
 
 
+class CommandLineTest(unittest.TestCase):
+    """The real binary's command line, with no display anywhere in its environment."""
+
+    def run_without_display(self, *arguments):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        return run(BINARY, *arguments, env=env, timeout=30)
+
+    def test_help_and_version_answer_on_standard_output(self):
+        for arguments, first_line in ((["--help"], "Usage: nupera-bench [OPTION]..."),
+                                      (["-h"], "Usage: nupera-bench [OPTION]..."),
+                                      (["--version"], f"nupera-bench {VERSION}"),
+                                      (["-v"], f"nupera-bench {VERSION}")):
+            with self.subTest(arguments=arguments):
+                result = self.run_without_display(*arguments)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertEqual(result.stdout.splitlines()[0], first_line)
+        self.assertIn("man 6 nupera-bench", self.run_without_display("--help").stdout)
+        self.assertRegex(self.run_without_display("--version").stdout,
+                         r"(?m)^Copyright \(C\) 2026 nupera-bench authors\nLicense MIT")
+
+    def test_usage_errors_are_one_line_and_status_two(self):
+        for arguments, named in ((["--frobnicate"], "unknown option '--frobnicate'"),
+                                 (["extra"], "unexpected argument 'extra'"),
+                                 (["-platform"], "missing value after '-platform'")):
+            with self.subTest(arguments=arguments):
+                result = self.run_without_display(*arguments)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(result.stderr,
+                                 f"nupera-bench: {named}; try 'nupera-bench --help'\n")
+
+    def test_qt_options_reach_the_toolkit(self):
+        # A platform that does not exist is refused by Qt, not by the program's own reading.
+        result = self.run_without_display("-platform", "no-such-platform")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stdout, "")
+        self.assertRegex(result.stderr, r"\Anupera-bench: [^\n]+ failed: [^\n]+\n\Z")
+
+
+def deb822_paragraphs(path):
+    """The paragraphs of a Debian control-style file, as dicts of field -> value."""
+    paragraphs, fields, name = [], {}, None
+    for line in Path(path).read_text(encoding="utf-8").splitlines() + [""]:
+        if line.startswith("#"):
+            continue
+        if not line.strip():
+            if fields:
+                paragraphs.append(fields)
+            fields, name = {}, None
+        elif line[0] in " \t":
+            fields[name] += "\n" + line[1:]
+        else:
+            name, _, value = line.partition(":")
+            fields[name] = value.strip()
+    return paragraphs
+
+
+class CopyrightTest(unittest.TestCase):
+    """debian/copyright says what the REUSE data (headers, .reuse/dep5, LICENSES/) says."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.paragraphs = deb822_paragraphs(SOURCE / "debian/copyright")
+
+    def test_each_file_has_the_licence_its_reuse_data_gives(self):
+        bill = run("reuse", "--root", SOURCE, "spdx", check=True).stdout
+        reuse = dict(re.findall(r"(?m)^FileName: \./(.+)\n(?:.*\n)*?LicenseInfoInFile: (.+)$",
+                                bill))
+        self.assertIn("main_window/main.cpp", reuse)
+        stanzas = [(p["Files"].split(), p["License"]) for p in self.paragraphs if "Files" in p]
+        for path, licence in reuse.items():
+            # DEP-5: the last stanza whose pattern matches wins; "*" also matches "/".
+            matching = [lic for patterns, lic in stanzas
+                        if any(fnmatch.fnmatchcase(path, pattern) for pattern in patterns)]
+            with self.subTest(path=path):
+                self.assertEqual(matching[-1:], [licence])
+
+    def test_licence_texts_are_the_ones_in_licenses(self):
+        texts = {p["License"].split("\n")[0]: p["License"].partition("\n")[2]
+                 for p in self.paragraphs if "Files" not in p and "License" in p}
+        self.assertEqual(set(texts), {path.stem for path in (SOURCE / "LICENSES").glob("*.txt")})
+        for name, text in texts.items():
+            with self.subTest(licence=name):
+                if "/usr/share/common-licenses/" in text:
+                    self.assertIn(f"/usr/share/common-licenses/{name}", text)
+                    continue
+                words = " ".join(line for line in text.splitlines() if line != ".").split()
+                expected = (SOURCE / f"LICENSES/{name}.txt").read_text(encoding="utf-8").split()
+                self.assertEqual(words, expected)
+
+    def test_debian_package_carries_the_identity_records_name_and_version(self):
+        control = deb822_paragraphs(SOURCE / "debian/control")
+        self.assertEqual([p.get("Package") for p in control[1:]], ["nupera-bench"])
+        first = (SOURCE / "debian/changelog").read_text(encoding="utf-8").splitlines()[0]
+        self.assertRegex(first, rf"^nupera-bench \({re.escape(VERSION)}\) ")
+
+
 class HardeningTest(unittest.TestCase):
     """Built as Debian builds its packages, read back from the ELF headers."""
 
@@ -218,20 +384,23 @@ class HardeningTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
+# What the Debian package holds under /usr: the installation with the program in /usr/games and
+# the manual compressed, and the package's documents.
+PACKAGED = {path.replace(PROGRAM, "games/nupera-bench").replace(".6", ".6.gz")
+            for path in INSTALLED} | {
+    f"share/doc/nupera-bench/{name}"
+    for name in ("changelog.gz", "copyright", "NEWS.gz", "README.md.gz")}
+
+
 class PackageTest(unittest.TestCase):
-    """cpack -G DEB: the package's fields, files and dependencies, and an install and removal."""
+    """The Debian package: its fields, files and dependencies, and an install and removal."""
 
     @classmethod
     def setUpClass(cls):
+        if "NUPERA_DEB" not in os.environ:
+            raise AssertionError("NUPERA_DEB names no package (see scripts/package)")
+        cls.deb = Path(os.environ["NUPERA_DEB"]).resolve()
         cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-deb-")
-        out = Path(cls.scratch.name)
-        result = run("cpack", "-G", "DEB", "--config", BUILD / "CPackConfig.cmake", "-B", out)
-        if result.returncode != 0:
-            raise AssertionError(f"cpack failed:\n{result.stdout}{result.stderr}")
-        packages = list(out.glob("*.deb"))
-        if len(packages) != 1:
-            raise AssertionError(f"cpack made {packages}")
-        cls.deb = packages[0]
 
     @classmethod
     def tearDownClass(cls):
@@ -245,11 +414,14 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(self.deb.name, f"nupera-bench_{VERSION}_{arch}.deb")
         info = run("dpkg-deb", "--info", self.deb, check=True).stdout
         for name, value in (("Package", "nupera-bench"), ("Version", VERSION),
-                            ("Architecture", arch), ("Section", "games")):
+                            ("Architecture", arch), ("Section", "games"),
+                            ("Recommends", "qt6-wayland")):
             with self.subTest(field=name):
                 self.assertRegex(info, rf"(?m)^ {name}: {re.escape(value)}$")
         self.assertRegex(info, r"(?m)^ Maintainer: .+ <.+@.+>$")
-        self.assertRegex(info, r"(?m)^ Description: \S.*\n  \S")
+        description = self.field("Description").splitlines()
+        self.assertGreater(len(description), 2)
+        self.assertEqual([line for line in description if len(line) >= 80], [])
 
     def test_depends_on_the_qt_libraries_and_the_fonts(self):
         depends = {d.split()[0] for d in self.field("Depends").split(", ")}
@@ -262,10 +434,12 @@ class PackageTest(unittest.TestCase):
         listing = run("dpkg-deb", "--contents", self.deb, check=True).stdout
         files = {line.split()[-1].removeprefix("./usr/") for line in listing.splitlines()
                  if not line.startswith("d")}
-        self.assertEqual(files, INSTALLED)
+        self.assertEqual(files, PACKAGED)
 
     def test_dependencies_are_met_on_this_machine(self):
-        result = run("apt-get", "--simulate", "install", self.deb)
+        # --reinstall: the same answer whether or not the package is installed here already.
+        result = run("apt-get", "--simulate", "--reinstall", "--no-install-recommends",
+                     "install", self.deb)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         installs = re.findall(r"(?m)^Inst (\S+)", result.stdout)
         self.assertEqual(installs, ["nupera-bench"], "it would need more packages")
@@ -277,11 +451,12 @@ class PackageTest(unittest.TestCase):
         (admin / "updates").mkdir(parents=True)
         (admin / "info").mkdir()
         (admin / "status").touch()
-        dpkg = ["dpkg", f"--root={root}", "--force-not-root", "--force-depends"]
+        dpkg = ["dpkg", f"--root={root}", "--force-not-root", "--force-depends",
+                "--force-script-chrootless"]
         result = run(*dpkg, "--install", self.deb)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertEqual(files_under(root / "usr"), INSTALLED)
-        self.assertEqual(package_note(root / "usr/bin/nupera-bench")["version"], VERSION)
+        self.assertEqual(files_under(root / "usr"), PACKAGED)
+        self.assertEqual(package_note(root / "usr/games/nupera-bench")["version"], VERSION)
 
         result = run(*dpkg, "--purge", "nupera-bench")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

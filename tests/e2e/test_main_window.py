@@ -13,7 +13,7 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import CLIENT, ProgramInXTestCase, differs, save, wait_until  # noqa: E402
+from xsession import CLIENT, ProgramInXTestCase, differs, save  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -102,14 +102,17 @@ class MainWindowInXTest(ProgramInXTestCase):
         self.session.key("alt+F4")
         self.assertEqual(self.program.wait(10), 0)
 
-    def test_a_close_during_a_pass_is_not_lost(self):
+    def test_a_close_during_a_pass_ends_the_program_at_once(self):
         x, y = self.origin
         self.start_pass(lambda: self.session.click(x + 112, y + 240))
-        self.session.key("alt+F4")
-        wait_until(lambda: not self.session.tool("xdotool", "search", "--onlyvisible",
-                                                 "--name", "^ぬぺらベンチマーク$").strip(),
-                   5, "the window to leave the screen")
-        self.assertEqual(self.program.wait(15), 0)
+        self.session.key("alt+F4")  # the window manager closes the window
+        # At once: within a frame or two of the close, not when the pass would have ended.
+        try:
+            status = self.program.wait(1)
+        except subprocess.TimeoutExpired:
+            self.fail("the program still runs 1 s after its window was closed; it printed "
+                      f"{self.session.program_stderr()!r}")
+        self.assertEqual(status, 0)
 
 
 if __name__ == "__main__":

@@ -12,8 +12,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import BINARY, ProgramInXTestCase  # noqa: E402
-
+from xsession import BINARY, ProgramInXTestCase, XSession  # noqa: E402
 
 
 def bare_environment(**extra):
@@ -23,21 +22,56 @@ def bare_environment(**extra):
     return env
 
 
+def our_lines(stderr):
+    return [line for line in stderr.splitlines() if not line.startswith("QStandardPaths")]
+
+
 class NoDisplayTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = Path(tempfile.mkdtemp(prefix="nupera-no-display-"))
+        # A socket path where no server listens: no display number that might be taken.
+        self.no_server = f"{self.scratch}/no-x-server:0"
+
+    def run_program(self, env):
+        result = subprocess.run([str(BINARY)], env=env, capture_output=True, text=True,
+                                timeout=20)
+        self.assertEqual(result.returncode, 1, result.stderr)  # not a signal: no abort
+        lines = our_lines(result.stderr)
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertRegex(lines[0], r"^nupera-bench: open the display failed: ")
+        return lines[0]
+
     def test_without_a_display_the_program_says_so_in_one_line_and_exits_1(self):
         cases = {
-            "nothing set": bare_environment(),
-            "a display that does not exist": bare_environment(DISPLAY=":4321"),
+            "nothing set": (bare_environment(), "neither DISPLAY nor WAYLAND_DISPLAY is set"),
+            "an X display that does not exist": (
+                bare_environment(DISPLAY=self.no_server), self.no_server),
+            # Named is the display that failed, not the Wayland one beside it.
+            "X asked for, WAYLAND_DISPLAY beside it": (
+                bare_environment(DISPLAY=self.no_server, WAYLAND_DISPLAY="wayland-elsewhere",
+                                 QT_QPA_PLATFORM="xcb"), self.no_server),
         }
-        for name, env in cases.items():
+        for name, (env, named) in cases.items():
             with self.subTest(name):
-                result = subprocess.run([str(BINARY)], env=env, capture_output=True, text=True,
-                                        timeout=20)
-                self.assertEqual(result.returncode, 1, result.stderr)  # not a signal: no abort
-                lines = [line for line in result.stderr.splitlines()
-                         if not line.startswith("QStandardPaths")]
-                self.assertEqual(len(lines), 1, result.stderr)
-                self.assertRegex(lines[0], r"^nupera-bench: open the display failed: ")
+                line = self.run_program(env)
+                self.assertIn(named, line)
+                self.assertNotIn("wayland-elsewhere", line)
+
+    def test_a_platform_that_cannot_start_is_named_with_the_toolkits_reason(self):
+        with XSession(window_manager=False) as session:
+            cases = {
+                "no such platform": ("nosuchplatform", "nosuchplatform"),
+                # Qt's own words, whether or not its Wayland plugin is installed here.
+                "Wayland without a compositor": ("wayland", '"wayland"'),
+            }
+            for name, (platform, named) in cases.items():
+                with self.subTest(name):
+                    env = dict(session.env, QT_QPA_PLATFORM=platform,
+                               WAYLAND_DISPLAY="wayland-nowhere")
+                    line = self.run_program(env)
+                    self.assertIn(named, line)
+                    self.assertIn("Qt platform plugin", line)
+                    self.assertNotIn(session.display, line)
 
 
 class HostileSessionTest(ProgramInXTestCase):

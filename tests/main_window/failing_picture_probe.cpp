@@ -8,7 +8,7 @@
 #include "ui/windowing.h"
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv, {.name = "probe", .displayName = "", .version = ""});
+    ui::Application application(argc, argv, {.name = "probe", .version = ""});
     ui::Window window({.name = "Broken",
                        .title = "broken",
                        .border = ui::Border::None,

@@ -7,7 +7,9 @@
 #include "main_window/form1.h"
 #include "scripted_clock.h"
 #include "ui/windowing.h"
+#include "windows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
@@ -16,8 +18,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
 #include <malloc.h>
+#endif
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +35,8 @@ QImage picture(const char* resource) {
     return QImage(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage grabClient(Form1& form) {
-    return form.nativeWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+QImage grabClient(Form1&) {
+    return mainWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The columns of `area` where the window differs from the bare picture: the text's ink.
@@ -47,17 +54,18 @@ std::optional<std::pair<int, int>> inkColumns(const QImage& window, const QImage
     return ink;
 }
 
-int frameShown(const Form1& form) {
-    for (int frame = 0; frame < 3; ++frame) {
-        if (form.showsPictureOf(form.Image1[static_cast<std::size_t>(frame)])) {
-            return frame;
-        }
-    }
-    return -1;
+QPushButton* startButton(Form1&) {
+    return mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
 }
 
-QPushButton* startButton(Form1& form) {
-    return form.nativeWidget()->findChild<QPushButton*>(QStringLiteral("Command1"));
+// The heap in use: glibc's count, or the sanitizer's allocator under AddressSanitizer, which
+// glibc's malloc never sees.
+std::size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
 
 const QRect kPicture(0, 0, 224, 224);
@@ -73,7 +81,7 @@ private slots:
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        QWidget* window = form.nativeWidget();
+        QWidget* window = mainWindow();
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(window->size(), QSize(225, 257));
         QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -86,16 +94,13 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("Command1") << "Command1" << QRect(0, 224, 225, 33);
         QTest::newRow("Label1") << "Label1" << QRect(0, 184, 225, 33);
-        QTest::newRow("Image1(0)") << "Image1(0)" << QRect(240, 0, 224, 224);
-        QTest::newRow("Image1(1)") << "Image1(1)" << QRect(240, 48, 224, 224);
-        QTest::newRow("Image1(2)") << "Image1(2)" << QRect(240, 96, 224, 224);
     }
     void controlsSitWhereTheLayoutPutsThem() {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         ScriptedClock clock({});
         Form1 form(clock);
-        auto* control = form.nativeWidget()->findChild<QWidget*>(name);
+        auto* control = mainWindow()->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         QCOMPARE(control->geometry(), geometry);
     }
@@ -111,7 +116,7 @@ private slots:
         QFETCH(qreal, pointSize);
         ScriptedClock clock({});
         Form1 form(clock);
-        auto* control = form.nativeWidget()->findChild<QWidget*>(name);
+        auto* control = mainWindow()->findChild<QWidget*>(name);
         QCOMPARE(control->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
         QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("IPAPGothic"));
         QCOMPARE(control->font().pointSizeF(), pointSize);
@@ -122,8 +127,8 @@ private slots:
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
-        QCOMPARE(frameShown(form), 0);
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QCOMPARE(frameShown(), 0);
         QCOMPARE(form.Label1.text(), std::string_view());
         QCOMPARE(startButton(form)->text(), QStringLiteral("START"));
         QCOMPARE(QApplication::focusWidget(), startButton(form));
@@ -144,7 +149,7 @@ private slots:
         clock.onReading([&](std::int64_t reading) {
             if (reading > 0) {
                 seen.push_back(
-                    {startButton(form)->text(), std::string(form.Label1.text()), frameShown(form)});
+                    {startButton(form)->text(), std::string(form.Label1.text()), frameShown()});
             }
         });
         QTest::mouseClick(startButton(form), Qt::LeftButton);
@@ -162,7 +167,7 @@ private slots:
 
         QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
         QCOMPARE(form.Label1.text(), std::string_view("2杯たべたよ☆"));
-        QCOMPARE(frameShown(form), 2);
+        QCOMPARE(frameShown(), 2);
         QCOMPARE(form.frameStep, 9);
         const QImage shown = grabClient(form);
         QCOMPARE(shown.copy(0, 0, 224, 184), picture(":/pictures/frame2.png").copy(0, 0, 224, 184));
@@ -178,7 +183,7 @@ private slots:
         ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
         QCOMPARE(clock.readings(), std::int64_t{2});
         QCOMPARE(form.Label1.text(), std::string_view("0杯たべたよ☆"));
@@ -188,7 +193,7 @@ private slots:
         ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
         QPushButton* button = startButton(form);
         clock.onReading([&](std::int64_t reading) {
             if (reading != 20) {
@@ -215,6 +220,111 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(clock.readings(), std::int64_t{52}); // one pass; a second would read again
         QVERIFY(!button->isDown());
+    }
+
+    // One handler at a time, whatever way the second one is asked for while a pass runs: the
+    // pass keeps its count and its stop second, and no second pass runs inside it.
+    void aSecondHandlerDuringAPassIsRefusedWhateverItsPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a direct call") << "call";
+        QTest::newRow("a screen reader's Press") << "press";
+        QTest::newRow("a queued call") << "queued";
+        QTest::newRow("a timer") << "timer";
+    }
+    void aSecondHandlerDuringAPassIsRefusedWhateverItsPath() {
+        QFETCH(QString, path);
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QPushButton* button = startButton(form);
+        bool asked = false;
+        clock.onReading([&](std::int64_t reading) {
+            if (reading != 20) {
+                return;
+            }
+            asked = true;
+            if (path == QStringLiteral("call")) {
+                button->click();
+            } else if (path == QStringLiteral("press")) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+                QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QVERIFY(button->isDown());
+                // The press lands when the button's animation ends.
+                QTRY_VERIFY(!button->isDown());
+            } else if (path == QStringLiteral("queued")) {
+                bool delivered = false;
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    button, [&] { delivered = true; }, Qt::QueuedConnection);
+                QTRY_VERIFY(delivered);
+            } else {
+                bool fired = false;
+                QTimer::singleShot(0, button, [&] {
+                    button->click();
+                    fired = true;
+                });
+                QTRY_VERIFY(fired);
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(asked);
+        QCOMPARE(clock.readings(), std::int64_t{52}); // a pass inside would have read on
+        QCOMPARE(form.stopSecond.view(), std::string_view("10"));
+        QCOMPARE(form.Label1.text(), std::string_view("4杯たべたよ☆")); // 51 steps: 4 bowls
+        QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
+
+        // Once the pass is over, the same path runs a pass again.
+        ScriptedClock next({{"12:00:20", 1}, {"12:00:30", 1}});
+        button->click();
+        QCOMPARE(next.readings(), std::int64_t{2});
+    }
+
+    // Input made during a pass never acts, however late it is delivered: it is judged by its
+    // own stamp against the moment the pass returned, not by when it arrives.
+    void inputMadeDuringAPassNeverActsHoweverLateItArrives() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QPushButton* button = startButton(form);
+        const QPointF centre = QRectF(button->rect()).center();
+        const auto clickStamped = [&](ulong stamp) {
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                auto* event = new QMouseEvent(
+                    type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+                event->setTimestamp(stamp);
+                QCoreApplication::postEvent(button, event);
+            }
+        };
+        // The window system's stamps, as a test makes them: they only grow.
+        const ulong madeDuringThePass = static_cast<ulong>(QTest::lastMouseTimestamp) + 10'000;
+        clock.onReading([&](std::int64_t reading) {
+            if (reading == 20) {
+                // A press the window system delivers at once: held back, and its stamp seen.
+                QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                press.setTimestamp(madeDuringThePass);
+                QCoreApplication::sendEvent(button, &press);
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clock.readings(), std::int64_t{52});
+
+        // After the pass: a click made during it arrives only now, and does nothing.
+        clickStamped(madeDuringThePass);
+        QCoreApplication::processEvents();
+        QCOMPARE(clock.readings(), std::int64_t{52});
+        QVERIFY(!button->isDown());
+
+        // A click made after the pass runs one.
+        ScriptedClock next({{"12:00:20", 1}, {"12:00:30", 1}});
+        clickStamped(madeDuringThePass + 1000);
+        QCoreApplication::processEvents();
+        QCOMPARE(next.readings(), std::int64_t{2});
     }
 
     void aResultLineTooWideForTheLabelIsNarrowedNotCut_data() {
@@ -266,15 +376,16 @@ private slots:
         ScriptedClock clock(script);
         Form1 form(clock);
         form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow())); // its backing store made
         QPushButton* button = startButton(form);
         for (int pass = 0; pass < kWarmUp; ++pass) {
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = heapInUse();
         for (int pass = 0; pass < kPasses; ++pass) {
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        const std::size_t after = mallinfo2().uordblks;
+        const std::size_t after = heapInUse();
         QVERIFY2(after <= before + 64 * 1024,
                  qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(after - before)));
         QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
@@ -297,8 +408,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv,
-                                {.name = "nupera-bench-test", .displayName = "", .version = ""});
+    ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
     Form1Test test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -67,8 +67,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv,
-                                {.name = "nupera-bench-test", .displayName = "", .version = ""});
+    ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
     HeldPicturesTest test;
     return QTest::qExec(&test, argc, argv);
 }

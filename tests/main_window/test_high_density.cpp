@@ -8,6 +8,7 @@
 #include "main_window/form1.h"
 #include "scripted_clock.h"
 #include "ui/windowing.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,16 +32,16 @@ QImage rgb(const QImage& image) {
     return converted;
 }
 
-QImage grabClient(Form1& form) {
-    return rgb(form.nativeWidget()->grab().toImage());
+QImage grabClient(Form1&) {
+    return rgb(mainWindow()->grab().toImage());
 }
 
 // The window as a 96 dpi screen shows it, painted by the same widgets.
-QImage renderAtOneX(Form1& form) {
-    QImage image(form.nativeWidget()->size(), QImage::Format_RGB32);
+QImage renderAtOneX(Form1&) {
+    QImage image(mainWindow()->size(), QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
-    form.nativeWidget()->render(&image);
+    mainWindow()->render(&image);
     return rgb(image);
 }
 
@@ -123,9 +124,9 @@ private slots:
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.nativeWidget()));
-        QCOMPARE(form.nativeWidget()->size(), QSize(225, 257));
-        const QPixmap shot = form.nativeWidget()->grab();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QCOMPARE(mainWindow()->size(), QSize(225, 257));
+        const QPixmap shot = mainWindow()->grab();
         QCOMPARE(shot.devicePixelRatio(), density());
         QCOMPARE(shot.size(), QSize(qRound(225 * density()), qRound(257 * density())));
         if (qFuzzyCompare(density(), 2.0)) {
@@ -166,7 +167,7 @@ private slots:
     void theIconIsDrawnForThisDensity() {
         ScriptedClock clock({});
         Form1 form(clock);
-        const QPixmap icon = form.nativeWidget()->windowIcon().pixmap(QSize(32, 32), density());
+        const QPixmap icon = mainWindow()->windowIcon().pixmap(QSize(32, 32), density());
         QCOMPARE(icon.devicePixelRatio(), density());
         QCOMPARE(icon.size(), QSize(qRound(32 * density()), qRound(32 * density())));
         if (qFuzzyCompare(density(), 2.0)) {
@@ -187,14 +188,13 @@ private slots:
             QCOMPARE(picture->deviceIndependentSize(), QSizeF(224, 224));
             QCOMPARE(picture->devicePixelRatio(), density());
         }
-        QVERIFY(first.showsPictureOf(first.Image1[0]));
     }
 
     void windowLooksLikeTheOneXWindowScaledUp() {
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.nativeWidget()));
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         form.Label1.setText("1234杯たべたよ☆");
         const QImage shown = grabClient(form);
         const QImage oneX = renderAtOneX(form);
@@ -215,8 +215,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv,
-                                {.name = "nupera-bench-test", .displayName = "", .version = ""});
+    ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
     HighDensityTest test;
     return QTest::qExec(&test, argc, argv);
 }

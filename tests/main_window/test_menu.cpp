@@ -9,6 +9,7 @@
 #include "scripted_clock.h"
 #include "ui/windowing.h"
 #include "version_window/pverinfo.h"
+#include "windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,8 +161,8 @@ private slots:
         std::vector<Seen> seen;
         window.onMouseDown([&](int b, int s, int x, int y) { seen.push_back({b, s, x, y}); });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.nativeWidget()));
-        press(window.nativeWidget(), static_cast<Qt::MouseButton>(button),
+        QVERIFY(QTest::qWaitForWindowExposed(windowNamed("Probe")));
+        press(windowNamed("Probe"), static_cast<Qt::MouseButton>(button),
               static_cast<Qt::KeyboardModifiers>(modifiers), QPoint(30, 41));
         QCOMPARE(static_cast<int>(seen.size()), 1);
         QCOMPARE(seen[0].button, code);
@@ -186,18 +187,18 @@ private slots:
         ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
-        MenuSpy spy(form.gmenu.nativeMenu());
-        press(form.nativeWidget(), static_cast<Qt::MouseButton>(button), Qt::NoModifier, position);
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        MenuSpy spy(popupMenu());
+        press(mainWindow(), static_cast<Qt::MouseButton>(button), Qt::NoModifier, position);
         QCOMPARE(spy.openings, opens ? 1 : 0);
         if (opens) {
             QCOMPARE(spy.openedAt, spy.pointerAtOpening);
         }
         // Dismissing the menu, or a press that opens none, changes nothing.
-        QVERIFY(!form.gmenu.nativeMenu()->isVisible());
+        QVERIFY(!popupMenu()->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(clock.readings(), std::int64_t{0});
-        QVERIFY(form.nativeWidget()->isVisible());
+        QVERIFY(mainWindow()->isVisible());
     }
 
     void theMenuKeyAndShiftF10OpenTheMenuOverTheWindow_data() {
@@ -215,13 +216,13 @@ private slots:
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
-        MenuSpy spy(form.gmenu.nativeMenu());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        MenuSpy spy(popupMenu());
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
                         static_cast<Qt::KeyboardModifiers>(modifiers));
         QCOMPARE(spy.openings, opens ? 1 : 0);
         if (opens) {
-            const QRect window = form.nativeWidget()->frameGeometry();
+            const QRect window = mainWindow()->frameGeometry();
             QVERIFY2(window.contains(spy.openedAt), "the menu did not open over the window");
         }
     }
@@ -230,8 +231,8 @@ private slots:
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
-        QMenu* menu = form.gmenu.nativeMenu();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QMenu* menu = popupMenu();
         QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
         WhenVersionWindowOpens opened(
             [](QWidget* verinfo) { QTest::keyClick(okButton(verinfo), Qt::Key_Escape); });
@@ -242,7 +243,7 @@ private slots:
     void theMenuHoldsItsTwoItemsInOrderAndIsNoMenuBar() {
         ScriptedClock clock({});
         Form1 form(clock);
-        QMenu* menu = form.gmenu.nativeMenu();
+        QMenu* menu = popupMenu();
         QCOMPARE(menu->objectName(), QStringLiteral("gmenu"));
         QCOMPARE(menu->title(), QStringLiteral("メニュー"));
         const QList<QAction*> items = menu->actions();
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(items[0]->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
         QCOMPARE(items[1]->objectName(), QStringLiteral("gend"));
         QCOMPARE(items[1]->text(), QStringLiteral("終了"));
-        QVERIFY(form.nativeWidget()->findChildren<QMenuBar*>().isEmpty());
+        QVERIFY(mainWindow()->findChildren<QMenuBar*>().isEmpty());
         QVERIFY(menu->windowFlags().testFlag(Qt::Popup));
     }
 
@@ -259,9 +260,9 @@ private slots:
         ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
-        MenuSpy spy(form.gmenu.nativeMenu());
-        QWidget* surface = form.nativeWidget();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        MenuSpy spy(popupMenu());
+        QWidget* surface = mainWindow();
         clock.onReading([&](std::int64_t reading) {
             if (reading != 20) {
                 return;
@@ -291,13 +292,13 @@ private slots:
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
-        MenuSpy spy(form.gmenu.nativeMenu(), 0);
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        MenuSpy spy(popupMenu(), 0);
         WhenVersionWindowOpens opened([](QWidget* verinfo) {
             QVERIFY(verinfo->isModal());
             QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
         });
-        press(form.nativeWidget(), Qt::RightButton, Qt::NoModifier, kOnPicture);
+        press(mainWindow(), Qt::RightButton, Qt::NoModifier, kOnPicture);
         QCOMPARE(spy.openings, 1);
         QVERIFY(opened.ran);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -322,7 +323,7 @@ private slots:
             QCOMPARE(verinfo->windowModality(), Qt::ApplicationModal);
             QVERIFY(!verinfo->testAttribute(Qt::WA_SetWindowIcon)); // no icon of its own
             // Centred over the main window.
-            QCOMPARE(verinfo->geometry().center(), form.nativeWidget()->geometry().center());
+            QCOMPARE(verinfo->geometry().center(), mainWindow()->geometry().center());
 
             // The banner from the top-left corner, around the label and the button.
             const QImage shown = grab(verinfo);
@@ -347,15 +348,15 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         Pverinfo verinfo;
-        auto* widget = verinfo.nativeWidget()->findChild<QWidget*>(name);
+        auto* widget = windowNamed("Pverinfo")->findChild<QWidget*>(name);
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->geometry(), geometry);
     }
 
     void theNameLabelIsGothicCentredOnPeachAndWrapsWithoutLosingText() {
         Pverinfo verinfo;
-        verinfo.nativeWidget()->show();
-        QWidget* label = control(verinfo.nativeWidget(), "Label1");
+        windowNamed("Pverinfo")->show();
+        QWidget* label = control(windowNamed("Pverinfo"), "Label1");
         QCOMPARE(verinfo.Label1.text(), std::string_view("ぬぺらベンチver2.0"));
         QCOMPARE(label->font().family(), QStringLiteral("ＭＳ ゴシック"));
         QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("IPAGothic"));
@@ -447,7 +448,7 @@ private slots:
         form.gver_Click();
         QVERIFY(opened.ran);
         QVERIFY2(shown.isNull(), "the version window outlived its closing");
-        QVERIFY(form.nativeWidget()->isVisible());
+        QVERIFY(mainWindow()->isVisible());
     }
 
     void aSecondOpeningBuildsTheWindowAfresh() {
@@ -477,11 +478,13 @@ private slots:
         ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
         Form1 form(clock);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(form.nativeWidget()));
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
         WhenVersionWindowOpens opened([&](QWidget* verinfo) {
             QCOMPARE(QApplication::activeModalWidget(), verinfo);
-            QTest::mouseClick(form.nativeWidget()->windowHandle(), Qt::LeftButton, {}, kOnStart);
-            QTest::keyClick(form.nativeWidget()->windowHandle(), Qt::Key_Space);
+            QTest::mouseClick(mainWindow()->windowHandle(), Qt::LeftButton, {}, kOnStart);
+            QTest::keyClick(mainWindow()->windowHandle(), Qt::Key_Space);
+            // Nor by a way around the input: the window's handlers alone may run meanwhile.
+            qobject_cast<QPushButton*>(control(mainWindow(), "Command1"))->click();
             QCoreApplication::processEvents();
             QCOMPARE(clock.readings(), std::int64_t{0});
             QCOMPARE(form.Command1.caption(), std::string_view("START"));
@@ -490,14 +493,13 @@ private slots:
         form.gver_Click();
         QVERIFY(opened.ran);
         // Once it has closed, the same click starts a pass.
-        QTest::mouseClick(form.nativeWidget()->windowHandle(), Qt::LeftButton, {}, kOnStart);
+        QTest::mouseClick(mainWindow()->windowHandle(), Qt::LeftButton, {}, kOnStart);
         QCOMPARE(clock.readings(), std::int64_t{2});
     }
 };
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv,
-                                {.name = "nupera-bench-test", .displayName = "", .version = ""});
+    ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
     MenuTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,13 +5,17 @@
 // The real clock's adapter, fed chosen instants instead of the machine's clock.
 
 #include "run/local_clock.h"
-#include "run/second_text.h"
 
 #include <QTest>
 
+#include <sys/wait.h>
+
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -21,9 +25,9 @@ void useTimeZone(const char* zone) {
 }
 
 std::time_t scriptedNow = 0;
-struct ScriptedSeconds {
-    std::time_t operator()() const { return scriptedNow; }
-};
+std::time_t scriptedSeconds(std::time_t*) {
+    return scriptedNow;
+}
 
 } // namespace
 
@@ -87,18 +91,61 @@ private slots:
 
     void theClockConvertsOncePerSecondAndFollowsAZoneChange() {
         useTimeZone("UTC");
-        run::BasicLocalClock<ScriptedSeconds> clock;
+        run::LocalClock clock(&scriptedSeconds);
         scriptedNow = 9 * 3600 + 59 * 60 + 59;
-        QCOMPARE(clock.timeOfDay().view(), std::string_view("9:59:59"));
+        QCOMPARE(clock.ReadSecondText().view(), std::string_view("59"));
 
-        // Within the same second the text is the one already made.
-        useTimeZone("Asia/Tokyo");
-        QCOMPARE(clock.timeOfDay().view(), std::string_view("9:59:59"));
+        // Within the same second the digits are the ones already cut, whatever the zone now
+        // says (this zone is half a minute ahead of UTC).
+        useTimeZone("HALF-0:00:30");
+        QCOMPARE(clock.ReadSecondText().view(), std::string_view("59"));
 
         // The next second is converted afresh, in the zone now in force.
         ++scriptedNow;
-        QCOMPARE(clock.timeOfDay().view(), std::string_view("19:00:00"));
-        QCOMPARE(run::ReadSecondText(clock).view(), std::string_view("00"));
+        QCOMPARE(clock.ReadSecondText().view(), std::string_view("30"));
+        QCOMPARE(run::localTimeOfDay(scriptedNow).view(), std::string_view("10:00:30"));
+    }
+
+    // A clock that cannot be read ends the program with one line and status 1, rather than
+    // giving a text that never matches a stop second.
+    void aClockThatCannotBeReadEndsTheProgram_data() {
+        QTest::addColumn<qint64>("instant");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("time() fails")
+            << qint64{-1} << "nupera-bench: read the clock failed: time() returned -1";
+        QTest::newRow("the instant has no local time")
+            << qint64{std::numeric_limits<std::time_t>::max()}
+            << "nupera-bench: read the clock failed: no local time for the instant "
+               "9223372036854775807 (Value too large for defined data type)";
+    }
+    void aClockThatCannotBeReadEndsTheProgram() {
+        QFETCH(qint64, instant);
+        QFETCH(QString, line);
+        useTimeZone("UTC");
+        scriptedNow = static_cast<std::time_t>(instant);
+        int output[2];
+        QVERIFY(pipe(output) == 0);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            dup2(output[1], STDERR_FILENO);
+            run::LocalClock clock(&scriptedSeconds);
+            clock.ReadSecondText();
+            std::_Exit(0); // the reading returned: the fault went unnoticed
+        }
+        close(output[1]);
+        QByteArray said;
+        char chunk[256];
+        for (ssize_t got; (got = read(output[0], chunk, sizeof chunk)) > 0;) {
+            said.append(chunk, got);
+        }
+        close(output[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 1);
+        QCOMPARE(QString::fromUtf8(said), line + QLatin1Char('\n'));
     }
 };
 

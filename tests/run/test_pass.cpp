@@ -108,8 +108,14 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, seconds);
         const std::string timeText = time.toStdString();
+        run::TimeOfDayText text;
+        for (const char c : timeText) {
+            text.chars[text.length++] = c;
+        }
+        QCOMPARE(QString::fromLatin1(run::secondsOf(text).view()), seconds);
+        // The clock reads the same digits from the instant that shows that time.
         ScriptedClock clock({{timeText, 1}});
-        QCOMPARE(QString::fromLatin1(run::ReadSecondText(clock).view()), seconds);
+        QCOMPARE(QString::fromLatin1(clock.ReadSecondText().view()), seconds);
     }
 
     void aPassCrossingFromNineToTenOClockStopsOnTime() {

@@ -1,0 +1,88 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
+"""One handler at a time, from outside: a screen reader's Press on the button during a pass,
+which reaches the program over the accessibility bus rather than as input."""
+
+import json
+import re
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from a11y import ACCESSIBLE_ENV, AccessibilityBus  # noqa: E402
+from xsession import ProgramInXTestCase  # noqa: E402
+
+APP = "nupera-bench"
+
+# Runs an accessible object's action by name, as a screen reader does; prints what the
+# program answered.
+_PRESS = r"""
+import json, pyatspi
+def find(node):
+    if node.getRoleName() == ROLE and node.name == NAME:
+        return node
+    for i in range(node.childCount):
+        found = find(node.getChildAtIndex(i))
+        if found is not None:
+            return found
+    return None
+desktop = pyatspi.Registry.getDesktop(0)
+done = None
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is not None and app.name == APP:
+        target = find(app)
+        if target is not None:
+            actions = target.queryAction()
+            names = [actions.getName(n) for n in range(actions.nActions)]
+            if ACTION in names:
+                done = bool(actions.doAction(names.index(ACTION)))
+print(json.dumps(done))
+"""
+
+
+class ScreenReaderPressDuringAPassTest(ProgramInXTestCase):
+    def setUp(self):
+        self.start_program(env=ACCESSIBLE_ENV, before_start=self.start_bus)
+
+    def start_bus(self, session):
+        self.bus = AccessibilityBus(session).__enter__()
+        self.addCleanup(self.bus.__exit__, None, None, None)
+
+    def press(self, role, name):
+        prelude = f"APP = {APP!r}\nROLE = {role!r}\nNAME = {name!r}\nACTION = 'Press'\n"
+        result = subprocess.run(["/usr/bin/python3", "-c", prelude + _PRESS],
+                                env=self.session.env, capture_output=True, text=True, timeout=60)
+        return json.loads(result.stdout or "null")
+
+    def test_a_press_during_a_pass_leaves_one_pass_with_its_score(self):
+        self.bus.find(APP, "push button", "START")
+        x, y = self.origin
+        began = time.monotonic()
+        self.start_pass(lambda: self.session.click(x + 112, y + 240))
+        time.sleep(max(0.0, began + 3 - time.monotonic()))  # three seconds into the pass
+        self.assertTrue(self.press("push button", "☆食事中☆"),
+                        "the program did not take the screen reader's Press")
+
+        self.wait_for_pass_to_end()
+        lasted = time.monotonic() - began
+        # A pass lasts 9 to 10 s; a second pass run inside it would stretch it to 13 s or more.
+        # Telling the end on the screen adds up to about a second.
+        self.assertGreaterEqual(lasted, 8.5)
+        self.assertLessEqual(lasted, 12.0, f"the pass lasted {lasted:.1f} s")
+        self.bus.find(APP, "push button", "ＳＴＡＲＴ")
+        label = next(node for node in self.bus.tree(APP) if node["role"] == "label")
+        self.assertRegex(label["name"], r"^\d+杯たべたよ☆$")
+        self.assertGreater(int(re.match(r"\d+", label["name"]).group()), 1000,
+                           "the score was counted afresh during the pass")
+        self.assert_stays_still(1.5, "a second pass started")
+        self.assertIsNone(self.program.poll())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

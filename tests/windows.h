@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QString>
+#include <QWidget>
+
+// The toolkit widgets behind the program's windows, found as any tool finds them: a window by
+// its name among the top-level widgets, its controls by theirs.
+
+// The one top-level window named `name`; null when there is none or more than one.
+inline QWidget* windowNamed(const char* name) {
+    QWidget* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name) && !widget->inherits("QMenu")) {
+            if (found != nullptr) {
+                return nullptr;
+            }
+            found = widget;
+        }
+    }
+    return found;
+}
+
+inline QWidget* mainWindow() {
+    return windowNamed("Form1");
+}
+
+inline QMenu* popupMenu() {
+    return mainWindow()->findChild<QMenu*>(QStringLiteral("gmenu"));
+}
+
+// Which of the three frame pictures the main window shows, told by its pixels above the result
+// line; -1 for none of them.
+inline int frameShown() {
+    const QImage shown =
+        mainWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 224, 184);
+    for (int frame = 0; frame < 3; ++frame) {
+        const QImage picture = QImage(QStringLiteral(":/pictures/frame%1.png").arg(frame))
+                                   .convertToFormat(QImage::Format_RGB32)
+                                   .copy(0, 0, 224, 184);
+        if (shown.size() == picture.size() && shown == picture) {
+            return frame;
+        }
+    }
+    return -1;
+}
