@@ -21,7 +21,9 @@
 #include <QTimer>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizer's runtime defines it; GCC ships no <sanitizer/allocator_interface.h> to declare it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
