@@ -14,15 +14,20 @@
 namespace run {
 
 // A count written in decimal, optionally followed by a fixed suffix, in a buffer of its own:
-// writing it allocates nothing and consults no locale. A running count is written far more often
-// than it changes, so writing the value the buffer already holds costs one comparison.
+// writing it allocates nothing and consults no locale. Writing the value the buffer already holds
+// costs one comparison, and a count that grew by one is written by adding one to its digits.
 class DecimalText {
 public:
     std::string_view write(std::int64_t value) {
         if (value != value_) [[unlikely]] {
-            const auto end = std::to_chars(buffer_.data(), buffer_.data() + kDigitsRoom, value).ptr;
+            if (value_ >= 0 && value > value_ && value - value_ == 1) {
+                addOne();
+            } else {
+                const auto end =
+                    std::to_chars(buffer_.data(), buffer_.data() + kDigitsRoom, value).ptr;
+                digitCount_ = static_cast<std::size_t>(end - buffer_.data());
+            }
             value_ = value;
-            digitCount_ = static_cast<std::size_t>(end - buffer_.data());
         }
         return {buffer_.data(), digitCount_};
     }
@@ -35,6 +40,22 @@ public:
     }
 
 private:
+    // The last digit goes up by one; each 9 passed on the way becomes 0, and a count of nines
+    // gains a leading 1.
+    void addOne() {
+        std::size_t at = digitCount_;
+        while (at > 0 && buffer_[at - 1] == '9') {
+            buffer_[--at] = '0';
+        }
+        if (at > 0) {
+            ++buffer_[at - 1];
+            return;
+        }
+        std::memmove(buffer_.data() + 1, buffer_.data(), digitCount_);
+        buffer_[0] = '1';
+        ++digitCount_;
+    }
+
     static constexpr std::size_t kDigitsRoom = 20; // "-9223372036854775808"
     static constexpr std::size_t kSuffixRoom = 44;
     // The digits stay at the front, whatever suffix follows them.

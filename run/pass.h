@@ -58,11 +58,17 @@ template <PassWindow Form> [[gnu::noinline]] void runPass(Form& form, LocalClock
     form.bowlCount = 0;
     form.stopSecond = ComputeStopSecond(clock.ReadSecondText());
 
+    // The label is given the count's text when the count changes, once every eleven steps:
+    // on the other steps it shows that text already.
     DecimalText countText;
+    std::int64_t countShown = -1;
     SecondText nowSecond;
     do {
         takeStep(form);
-        form.Label1.setText(countText.write(form.bowlCount));
+        if (form.bowlCount != countShown) [[unlikely]] {
+            countShown = form.bowlCount;
+            form.Label1.setText(countText.write(countShown));
+        }
         nowSecond = clock.ReadSecondText();
     } while (nowSecond != form.stopSecond);
 

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+#include <string>
+
 namespace ui {
 
 namespace detail {
@@ -87,8 +90,9 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 } // namespace detail
 
 Label::Label(Window& owner, const LabelLayout& layout)
-    : owner_(&owner), geometry_(layout.geometry), text_(layout.text) {
-    text_.reserve(64);
+    : owner_(&owner), geometry_(layout.geometry) {
+    setText(layout.text);
+    owner.labels_.push_back(this);
     auto* widget = new detail::LabelWidget(detail::WindowWidgets::surfaceOf(owner), *this, layout);
     widget->setObjectName(detail::toQString(layout.name));
     widget->setGeometry(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
@@ -96,12 +100,14 @@ Label::Label(Window& owner, const LabelLayout& layout)
 }
 
 Label::~Label() {
+    auto& labels = owner_->labels_;
+    labels.erase(std::remove(labels.begin(), labels.end(), this), labels.end());
     delete widget_;
 }
 
-void Label::storeText(std::string_view text) {
-    text_.assign(text.data(), text.size()); // within the reserved room: no allocation
-    owner_->noteChanged(geometry_);
+void Label::failTooLong(std::string_view text) {
+    fail("set label text",
+         std::to_string(text.size()) + " bytes, more than a label holds: " + std::string(text));
 }
 
 Button::Button(Window& owner, const ButtonLayout& layout)

@@ -26,6 +26,10 @@ void FramePacer::handlerEntered() {
     operationsUntilCheck_ = 1;
 }
 
+void FramePacer::checkFrameDue() {
+    framePacer.check();
+}
+
 void FramePacer::check() {
     operationsUntilCheck_ = kOperationsPerCheck;
     if (!handlerGate.busy()) {

@@ -18,8 +18,8 @@ public:
     static constexpr std::chrono::nanoseconds kFrameInterval = std::chrono::microseconds(16'667);
 
     void tick() {
-        if (--operationsUntilCheck_ <= 0) [[unlikely]] {
-            check();
+        if (--operationsUntilCheck_ == 0) [[unlikely]] {
+            checkFrameDue();
         }
     }
 
@@ -35,6 +35,8 @@ public:
     std::int64_t framesPresented() const { return framesPresented_; }
 
 private:
+    // Out of line and without arguments, so that a tick is one decrement and one branch.
+    [[gnu::noinline]] static void checkFrameDue();
     void check();
     void presentFrame();
 

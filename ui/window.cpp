@@ -364,7 +364,7 @@ void Window::show() {
     }
     surface->show();
     surface->activateWindow();
-    dirty_ = {};
+    takeChangedArea(); // the whole window is painted when it first shows
 }
 
 void Window::showModal() {
@@ -392,26 +392,39 @@ void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {
     mouseDownHandler_ = std::move(handler);
 }
 
-void Window::scheduleRepaint() {
-    if (dirty_.empty()) {
-        return;
+detail::DirtyArea Window::takeChangedArea() {
+    if (backgroundChanged_) {
+        dirty_.add(picturesArea_);
+        backgroundChanged_ = false;
     }
-    widgets_->surface->update(dirty_.left, dirty_.top, dirty_.right - dirty_.left,
-                              dirty_.bottom - dirty_.top);
-    dirty_ = {};
+    for (Label* label : labels_) {
+        if (label->changed_) {
+            dirty_.add(label->geometry_);
+            label->changed_ = false;
+        }
+    }
+    return std::exchange(dirty_, {});
+}
+
+void Window::scheduleRepaint() {
+    const detail::DirtyArea changed = takeChangedArea();
+    if (!changed.empty()) {
+        widgets_->surface->update(changed.left, changed.top, changed.right - changed.left,
+                                  changed.bottom - changed.top);
+    }
 }
 
 bool Window::repaintNow() {
-    if (dirty_.empty()) {
+    const detail::DirtyArea changed = takeChangedArea();
+    if (changed.empty()) {
         return false;
     }
     QWidget* surface = widgets_->surface.get();
     const bool visible = surface->isVisible();
     if (visible) {
-        surface->repaint(dirty_.left, dirty_.top, dirty_.right - dirty_.left,
-                         dirty_.bottom - dirty_.top);
+        surface->repaint(changed.left, changed.top, changed.right - changed.left,
+                         changed.bottom - changed.top);
     }
-    dirty_ = {};
     return visible;
 }
 

@@ -19,23 +19,25 @@
 // Closing the last window while a handler runs ends the program at once.
 //
 // The operations a busy handler repeats (a label's text, a window's background picture)
-// are plain stores into the control: compare, store, note the changed area. Nothing is
-// shaped, allocated or painted until a frame is due. Those inline pieces live beside this
-// header: frame_pacer.h (the frame pacer), handler_gate.h (one handler at a time),
-// same_text.h (the text comparison) and dirty_area.h (the changed area); the Qt side is in
-// the .cpp files and widgets_p.h.
+// are plain stores into the control that note what changed. Nothing is shaped, allocated or
+// painted until a frame is due. Those inline pieces live beside this header: frame_pacer.h
+// (the frame pacer), handler_gate.h (one handler at a time) and dirty_area.h (the changed
+// area); the Qt side is in the .cpp files and widgets_p.h.
 
 #include "ui/dirty_area.h"
 #include "ui/frame_pacer.h"
 #include "ui/geometry.h"
 #include "ui/handler_gate.h"
-#include "ui/same_text.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -139,6 +141,7 @@ struct ApplicationIdentity {
 [[noreturn]] void endProgram();
 
 class Window;
+class Label;
 
 namespace detail {
 struct WindowWidgets;
@@ -207,8 +210,11 @@ public:
     void setBackgroundPicture(const PictureHolder& holder) {
         if (holder.picture() != background_) {
             background_ = holder.picture();
-            // Only what the window's pictures cover: the controls below them (START) stay.
-            noteChanged(picturesArea_);
+            // What it covers is added to the changed area when the window is next painted.
+            backgroundChanged_ = true;
+            if (!detail::handlerGate.busy()) [[unlikely]] {
+                scheduleRepaint();
+            }
         }
         detail::framePacer.tick();
     }
@@ -220,47 +226,60 @@ private:
     friend class detail::HandlerGate;
     friend struct detail::WindowWidgets;
 
-    void noteChanged(const Rect& area) {
-        dirty_.add(area);
-        if (!detail::handlerGate.busy()) [[unlikely]] {
-            scheduleRepaint();
-        }
-    }
     void scheduleRepaint();
     bool repaintNow(); // whether anything was painted
+    detail::DirtyArea takeChangedArea();
 
     WindowLayout layout_;
     std::function<void(int, int, int, int)> mouseDownHandler_;
     std::function<void()> menuKeyHandler_;
     const QPixmap* background_ = nullptr;
-    Rect picturesArea_; // what the window's background and its holders' pictures cover
+    bool backgroundChanged_ = false;
+    // What the window's background and its holders' pictures cover: only that changes with the
+    // background, not the controls below the pictures (START).
+    Rect picturesArea_;
+    std::vector<Label*> labels_;
     detail::DirtyArea dirty_;
     std::unique_ptr<detail::WindowWidgets> widgets_;
 };
 
-// A text label drawn by its window over the window's picture.
+// A text label drawn by its window over the window's picture. Its text is held in a room of
+// its own: setting it is a copy of a few bytes and a mark, and the window shapes and paints it
+// when it next puts itself on the screen. A text longer than the room is a failed operation.
 class Label {
 public:
+    static constexpr std::size_t kTextRoom = 64; // bytes of UTF-8
+
     Label(Window& owner, const LabelLayout& layout);
     ~Label();
     Label(const Label&) = delete;
     Label& operator=(const Label&) = delete;
 
     void setText(std::string_view text) {
-        if (!detail::sameText(text, text_)) {
-            storeText(text);
+        if (text.size() > kTextRoom) [[unlikely]] {
+            failTooLong(text);
+        }
+        std::memmove(text_.data(), text.data(), text.size());
+        length_ = text.size();
+        changed_ = true;
+        if (!detail::handlerGate.busy()) [[unlikely]] {
+            owner_->scheduleRepaint();
         }
         detail::framePacer.tick();
     }
 
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return {text_.data(), length_}; }
 
 private:
-    void storeText(std::string_view text);
+    friend class Window;
+
+    [[noreturn]] static void failTooLong(std::string_view text);
 
     Window* owner_;
     Rect geometry_;
-    std::string text_;
+    std::array<char, kTextRoom> text_{};
+    std::size_t length_ = 0;
+    bool changed_ = false; // since the window last took its changes
     QWidget* widget_;
 };
 

@@ -436,6 +436,23 @@ class PackageTest(unittest.TestCase):
                  if not line.startswith("d")}
         self.assertEqual(files, PACKAGED)
 
+    def test_hardening_flags_are_given_once(self):
+        # The compiler records its options in the debug information (the -dbgsym package):
+        # dpkg-buildflags' hardening and the build's own set must not both be there.
+        debug_package = self.deb.with_name(self.deb.name.replace("nupera-bench_",
+                                                                 "nupera-bench-dbgsym_"))
+        unpacked = Path(self.scratch.name) / "dbgsym"
+        run("dpkg-deb", "--extract", debug_package, unpacked, check=True)
+        (debug_file,) = unpacked.rglob("*.debug")
+        info = run("readelf", "--debug-dump=info", debug_file, check=True).stdout
+        producers = set(re.findall(r"DW_AT_producer\s*:.*?: (GNU C\+\+.*)", info))
+        self.assertTrue(producers, "no compilation unit of the program's own")
+        for producer in producers:
+            options = producer.split()
+            for flag in ("-fstack-protector-strong", "-fstack-clash-protection"):
+                with self.subTest(producer=producer, flag=flag):
+                    self.assertEqual(options.count(flag), 1)
+
     def test_dependencies_are_met_on_this_machine(self):
         # --reinstall: the same answer whether or not the package is installed here already.
         result = run("apt-get", "--simulate", "--reinstall", "--no-install-recommends",

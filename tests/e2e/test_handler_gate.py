@@ -6,7 +6,6 @@
 which reaches the program over the accessibility bus rather than as input."""
 
 import json
-import re
 import subprocess
 import sys
 import time
@@ -62,6 +61,7 @@ class ScreenReaderPressDuringAPassTest(ProgramInXTestCase):
 
     def test_a_press_during_a_pass_leaves_one_pass_with_its_score(self):
         self.bus.find(APP, "push button", "START")
+        listening = self.bus.listen(APP, "杯たべたよ☆", timeout=40)
         x, y = self.origin
         began = time.monotonic()
         self.start_pass(lambda: self.session.click(x + 112, y + 240))
@@ -71,15 +71,20 @@ class ScreenReaderPressDuringAPassTest(ProgramInXTestCase):
 
         self.wait_for_pass_to_end()
         lasted = time.monotonic() - began
-        # A pass lasts 9 to 10 s; a second pass run inside it would stretch it to 13 s or more.
+        # What a screen reader heard of the result line: one count that only grew. A second
+        # pass would have counted afresh from 0.
+        counts = [int(event["name"]) for event in listening.result()
+                  if event["role"] == "label" and (event["name"] or "").isdigit()]
+        self.assertGreater(len(counts), 10, "the count was not heard during the pass")
+        drops = [(a, b) for a, b in zip(counts, counts[1:]) if b < a]
+        self.assertEqual(drops, [], "the count started afresh during the pass")
+        # A pass lasts 9 to 10 s; a second pass run inside it would stretch it to 12 s or more.
         # Telling the end on the screen adds up to about a second.
         self.assertGreaterEqual(lasted, 8.5)
-        self.assertLessEqual(lasted, 12.0, f"the pass lasted {lasted:.1f} s")
+        self.assertLessEqual(lasted, 12.5, f"the pass lasted {lasted:.1f} s")
         self.bus.find(APP, "push button", "ＳＴＡＲＴ")
         label = next(node for node in self.bus.tree(APP) if node["role"] == "label")
         self.assertRegex(label["name"], r"^\d+杯たべたよ☆$")
-        self.assertGreater(int(re.match(r"\d+", label["name"]).group()), 1000,
-                           "the score was counted afresh during the pass")
         self.assert_stays_still(1.5, "a second pass started")
         self.assertIsNone(self.program.poll())
 

@@ -21,12 +21,12 @@
 #include <QTimer>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <cstddef>
-// The sanitizer's runtime defines it; GCC ships no <sanitizer/allocator_interface.h> to declare it.
+// The sanitizer runtime's own count (its header is not installed with the compiler here).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>

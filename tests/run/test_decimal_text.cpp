@@ -7,6 +7,8 @@
 #include "run/decimal_text.h"
 
 #include <QTest>
+
+#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -35,6 +37,10 @@ private slots:
             << QStringList{"12", "12" + bowls, "12", "13" + bowls, "13"};
         QTest::newRow("a suffix on the first write")
             << Writes{0, 0} << QStringList{bowls, none} << QStringList{"0" + bowls, "0"};
+        QTest::newRow("counting up across carries")
+            << Writes{8, 9, 10, 11, 99, 100, 101, 109, 110, 999, 1000, 1001}
+            << QStringList(12, none) << QStringList{"8",   "9",   "10",  "11",  "99",   "100",
+                                                    "101", "109", "110", "999", "1000", "1001"};
         QTest::newRow("extremes") << Writes{std::numeric_limits<qint64>::max(),
                                             std::numeric_limits<qint64>::min(), 0}
                                   << QStringList(3, none)
@@ -52,6 +58,22 @@ private slots:
                 suffix.empty() ? text.write(values[i]) : text.write(values[i], suffix);
             QCOMPARE(QString::fromUtf8(written.data(), static_cast<qsizetype>(written.size())),
                      texts[i]);
+        }
+    }
+
+    // A pass counts up one bowl at a time: every count it reaches reads as the number.
+    void countingUpOneByOneWritesEveryCount() {
+        run::DecimalText text;
+        char expected[24];
+        for (std::int64_t count = 0; count <= 1'000'000; ++count) {
+            const std::string_view written = text.write(count);
+            const auto end = std::to_chars(expected, expected + sizeof expected, count).ptr;
+            if (written != std::string_view(expected, static_cast<std::size_t>(end - expected))) {
+                QFAIL(qPrintable(QStringLiteral("%1 written as %2")
+                                     .arg(count)
+                                     .arg(QString::fromLatin1(
+                                         written.data(), static_cast<qsizetype>(written.size())))));
+            }
         }
     }
 };
