@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The pass against the least a step can do, painting against no painting, start-up against a
-// bare Qt window, and how late a pass ends; each figure a few times, printed side by side.
+// The pass against the least a step may do, painting against no painting, start-up against a
+// bare Qt window with one captioned button, and how late a pass ends; each figure a few times,
+// printed side by side.
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
@@ -21,6 +22,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -31,7 +35,6 @@
 #include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,12 +47,16 @@ struct Options {
     int repeats = 5;
     bool onePass = false;
     bool onePassPainted = false;
+    bool oneStepLimitLoop = false;
 };
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr, "usage: nupera-bench-benchmark [--pass-seconds N (1-10, default 2)]\n"
-                         "                              [--repeats N (default 5)] [--one-pass]\n"
-                         "  --one-pass  run a single pass without painting and print steps=N\n");
+    std::fprintf(stderr,
+                 "usage: nupera-bench-benchmark [--pass-seconds N (1-10, default 2)]\n"
+                 "                              [--repeats N (default 5)]\n"
+                 "                              [--one-pass | --one-step-limit-loop]\n"
+                 "  --one-pass             run a single pass without painting, print steps=N\n"
+                 "  --one-step-limit-loop  run the step-limit loop once, print steps=N\n");
     std::exit(2);
 }
 
@@ -78,6 +85,8 @@ Options parseOptions(int argc, char** argv) {
             options.onePass = true;
         } else if (argument == "--one-pass-painted") {
             options.onePass = options.onePassPainted = true;
+        } else if (argument == "--one-step-limit-loop") {
+            options.oneStepLimitLoop = true;
         } else {
             usage();
         }
@@ -313,7 +322,7 @@ void printRow(const char* figure, const char* format, const Spread& spread) {
     std::snprintf(cells[0], sizeof cells[0], format, spread.min);
     std::snprintf(cells[1], sizeof cells[1], format, spread.median);
     std::snprintf(cells[2], sizeof cells[2], format, spread.max);
-    std::printf("%-48s %12s %12s %12s\n", figure, cells[0], cells[1], cells[2]);
+    std::printf("%-52s %12s %12s %12s\n", figure, cells[0], cells[1], cells[2]);
 }
 
 std::string firstLineWith(const char* path, std::string_view key) {
@@ -341,6 +350,14 @@ std::string fileText(const char* path) {
 
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
+    if (options.oneStepLimitLoop) {
+        // Starting just after a second begins, the loop lasts its whole length.
+        for (const std::time_t second = std::time(nullptr); std::time(nullptr) == second;) {
+        }
+        const bench::LoopRun loop = bench::runStepLimitLoop(options.passSeconds);
+        std::printf("steps=%lld\n", static_cast<long long>(loop.steps));
+        return 0;
+    }
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == '\0') && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -369,13 +386,20 @@ int main(int argc, char** argv) {
         fileText("/sys/devices/system/clocksource/clocksource0/current_clocksource").c_str());
     std::fflush(stdout);
 
-    std::vector<double> coarseLimit, limit, pass, fps, frameMs, framePaintCost, presentedFps, bare,
-        passOverLimit, paintCost, endLate;
+    const auto nanosecondsPerStep = [](std::int64_t steps, double seconds) {
+        return seconds * 1e9 / static_cast<double>(steps);
+    };
+    // Per step in nanoseconds, each repeat's figures taken side by side in the same moments.
+    std::vector<double> stepLimit, countText, countTextCoarse, pass, unpaintedPass,
+        passOverStepLimit, passOverCountText, fps, presentedFps, paintCost, frameMs, framePaintCost,
+        endLate;
     for (int repeat = 0; repeat < options.repeats; ++repeat) {
-        const bench::LoopRun loop = bench::runLimitLoop(options.passSeconds);
-        limit.push_back(static_cast<double>(loop.steps) / loop.seconds);
-        const bench::LoopRun coarseLoop = bench::runCoarseClockLoop(options.passSeconds);
-        coarseLimit.push_back(static_cast<double>(coarseLoop.steps) / coarseLoop.seconds);
+        const bench::LoopRun limitLoop = bench::runStepLimitLoop(options.passSeconds);
+        stepLimit.push_back(nanosecondsPerStep(limitLoop.steps, limitLoop.seconds));
+        const bench::LoopRun textLoop = bench::runCountTextLoop(options.passSeconds);
+        countText.push_back(nanosecondsPerStep(textLoop.steps, textLoop.seconds));
+        const bench::LoopRun coarseLoop = bench::runCountTextLoopCoarseClock(options.passSeconds);
+        countTextCoarse.push_back(nanosecondsPerStep(coarseLoop.steps, coarseLoop.seconds));
         // Alternate the order so that a drift of the machine's speed falls on both.
         PassRun painted, unpainted;
         if (repeat % 2 == 0) {
@@ -385,12 +409,13 @@ int main(int argc, char** argv) {
             unpainted = passes.run(false);
             painted = passes.run(true);
         }
-        pass.push_back(static_cast<double>(painted.steps) / painted.seconds);
+        pass.push_back(nanosecondsPerStep(painted.steps, painted.seconds));
+        unpaintedPass.push_back(nanosecondsPerStep(unpainted.steps, unpainted.seconds));
         fps.push_back(static_cast<double>(painted.framesPainted) / painted.seconds);
         presentedFps.push_back(static_cast<double>(painted.framesPresented) / painted.seconds);
-        bare.push_back(static_cast<double>(unpainted.steps) / unpainted.seconds);
-        passOverLimit.push_back(pass.back() / limit.back());
-        paintCost.push_back((1.0 - pass.back() / bare.back()) * 100.0);
+        passOverStepLimit.push_back(pass.back() / stepLimit.back());
+        passOverCountText.push_back(pass.back() / countText.back());
+        paintCost.push_back((1.0 - unpaintedPass.back() / pass.back()) * 100.0);
         const double frameSeconds = passes.frameSeconds(100);
         frameMs.push_back(frameSeconds * 1e3);
         framePaintCost.push_back(fps.back() * frameSeconds * 100.0);
@@ -399,57 +424,68 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> startup, minimalStartup, buttonStartup, rss, minimalRss, buttonRss,
-        startupRatio, rssRatio;
-    startProbe(NUPERA_STARTUP_PROGRAM); // the first start of each reads the files from disk
+        startupOverButton, rssOverButton, startupOverBare, rssOverBare;
+    // The first start of each reads the files from disk.
+    startProbe(NUPERA_STARTUP_PROGRAM);
     startProbe(NUPERA_STARTUP_MINIMAL);
+    startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
+    // A start takes some 20 ms, and a busy machine stretches single starts by a third either
+    // way: each repeat's figure is the median of a few starts, taken in turns.
+    constexpr int kStartsPerRepeat = 5;
     for (int repeat = 0; repeat < options.repeats; ++repeat) {
-        const StartupRun ours = startProbe(NUPERA_STARTUP_PROGRAM);
-        const StartupRun floor = startProbe(NUPERA_STARTUP_MINIMAL);
-        startup.push_back(ours.milliseconds);
-        minimalStartup.push_back(floor.milliseconds);
-        rss.push_back(ours.peakMiB);
-        minimalRss.push_back(floor.peakMiB);
-        const StartupRun floorWithText = startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
-        buttonStartup.push_back(floorWithText.milliseconds);
-        buttonRss.push_back(floorWithText.peakMiB);
-        startupRatio.push_back(ours.milliseconds / floor.milliseconds);
-        rssRatio.push_back(ours.peakMiB / floor.peakMiB);
+        std::vector<double> oursMs, bareMs, buttonMs, oursMiB, bareMiB, buttonMiB;
+        for (int start = 0; start < kStartsPerRepeat; ++start) {
+            const StartupRun ours = startProbe(NUPERA_STARTUP_PROGRAM);
+            const StartupRun bareWindow = startProbe(NUPERA_STARTUP_MINIMAL);
+            const StartupRun buttonWindow = startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
+            oursMs.push_back(ours.milliseconds);
+            bareMs.push_back(bareWindow.milliseconds);
+            buttonMs.push_back(buttonWindow.milliseconds);
+            oursMiB.push_back(ours.peakMiB);
+            bareMiB.push_back(bareWindow.peakMiB);
+            buttonMiB.push_back(buttonWindow.peakMiB);
+        }
+        startup.push_back(spreadOf(oursMs).median);
+        minimalStartup.push_back(spreadOf(bareMs).median);
+        buttonStartup.push_back(spreadOf(buttonMs).median);
+        rss.push_back(spreadOf(oursMiB).median);
+        minimalRss.push_back(spreadOf(bareMiB).median);
+        buttonRss.push_back(spreadOf(buttonMiB).median);
+        startupOverButton.push_back(startup.back() / buttonStartup.back());
+        rssOverButton.push_back(rss.back() / buttonRss.back());
+        startupOverBare.push_back(startup.back() / minimalStartup.back());
+        rssOverBare.push_back(rss.back() / minimalRss.back());
     }
 
-    const auto nanosecondsPerStep = [](const std::vector<double>& rates) {
-        std::vector<double> ns;
-        for (double rate : rates) {
-            ns.push_back(1e9 / rate);
-        }
-        return ns;
-    };
-
-    std::printf("\n%-48s %12s %12s %12s\n", "figure", "min", "median", "max");
-    printRow("limit: bare loop, time() (steps/s)", "%.0f", spreadOf(limit));
-    printRow("limit: bare loop, time() (ns/step)", "%.2f", spreadOf(nanosecondsPerStep(limit)));
-    printRow("bare loop, CLOCK_REALTIME_COARSE (ns/step)", "%.2f",
-             spreadOf(nanosecondsPerStep(coarseLimit)));
-    printRow("pass (steps/s)", "%.0f", spreadOf(pass));
-    printRow("pass (ns/step)", "%.2f", spreadOf(nanosecondsPerStep(pass)));
+    std::printf("\n%-52s %12s %12s %12s\n", "figure", "min", "median", "max");
+    printRow("step limit: cadence, picture store, time() (ns/step)", "%.2f", spreadOf(stepLimit));
+    printRow("count-text loop: step limit + to_chars (ns/step)", "%.2f", spreadOf(countText));
+    printRow("count-text loop, CLOCK_REALTIME_COARSE (ns/step)", "%.2f", spreadOf(countTextCoarse));
+    printRow("pass (ns/step)", "%.2f", spreadOf(pass));
+    printRow("pass / step limit", "%.3f", spreadOf(passOverStepLimit));
+    printRow("pass / count-text loop", "%.3f", spreadOf(passOverCountText));
     printRow("pass: frames painted per second", "%.1f", spreadOf(fps));
     printRow("pass: frames the pacer counts per second", "%.1f", spreadOf(presentedFps));
-    printRow("pass / limit", "%.3f", spreadOf(passOverLimit));
-    printRow("pass without painting (steps/s)", "%.0f", spreadOf(bare));
-    printRow("paint cost, from the step rates (%)", "%.2f", spreadOf(paintCost));
+    printRow("pass without painting (ns/step)", "%.2f", spreadOf(unpaintedPass));
+    printRow("paint cost, from the step times (%)", "%.2f", spreadOf(paintCost));
     printRow("one frame: repaint and events (ms)", "%.3f", spreadOf(frameMs));
     printRow("paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framePaintCost));
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
-    printRow("start-up to first frame, bare Qt window (ms)", "%.1f", spreadOf(minimalStartup));
     printRow("start-up, bare window with a START button (ms)", "%.1f", spreadOf(buttonStartup));
-    printRow("start-up ratio (program / bare window)", "%.3f", spreadOf(startupRatio));
+    printRow("start-up, bare Qt window (ms)", "%.1f", spreadOf(minimalStartup));
+    printRow("start-up ratio (program / button window)", "%.3f", spreadOf(startupOverButton));
+    printRow("start-up ratio (program / bare window)", "%.3f", spreadOf(startupOverBare));
     printRow("peak RSS, program (MiB)", "%.1f", spreadOf(rss));
-    printRow("peak RSS, bare Qt window (MiB)", "%.1f", spreadOf(minimalRss));
     printRow("peak RSS, bare window with a START button (MiB)", "%.1f", spreadOf(buttonRss));
-    printRow("peak RSS ratio (program / bare window)", "%.3f", spreadOf(rssRatio));
+    printRow("peak RSS, bare Qt window (MiB)", "%.1f", spreadOf(minimalRss));
+    printRow("peak RSS ratio (program / button window)", "%.3f", spreadOf(rssOverButton));
+    printRow("peak RSS ratio (program / bare window)", "%.3f", spreadOf(rssOverBare));
     printRow("pass ends after the stop second (ms)", "%.2f", spreadOf(endLate));
-    std::printf("\npass_over_limit=%.2f fps=%.0f paint_cost_pct=%.1f startup_ratio=%.2f "
-                "rss_ratio=%.2f end_late_ms=%.1f\n",
-                spreadOf(passOverLimit).median, spreadOf(fps).median, spreadOf(paintCost).median,
-                spreadOf(startupRatio).median, spreadOf(rssRatio).median, spreadOf(endLate).median);
+    std::printf("\npass_over_step_limit=%.2f pass_over_count_text=%.2f fps=%.0f "
+                "paint_cost_pct=%.1f startup_ratio=%.2f rss_ratio=%.2f end_late_ms=%.1f\n",
+                spreadOf(passOverStepLimit).median, spreadOf(passOverCountText).median,
+                spreadOf(fps).median, spreadOf(paintCost).median,
+                spreadOf(startupOverButton).median, spreadOf(rssOverButton).median,
+                spreadOf(endLate).median);
     return 0;
 }

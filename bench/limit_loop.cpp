@@ -28,52 +28,87 @@ std::time_t coarseClockSeconds() {
     return now.tv_sec;
 }
 
+// Stands in for the three pictures; the loops store which one is shown.
+struct Picture {
+    int index;
+};
+const std::array<Picture, 3> kFrames = {{{0}, {1}, {2}}};
+
+// A volatile object: every store into it is a side effect the compiler has to make, as a
+// window's shown picture is read by its painting.
+const Picture* volatile shownFrame = nullptr;
+
 // Makes the compiler keep every store into the buffer, as if something read it each step.
 inline void keep(const void* written) {
     asm volatile("" : : "r"(written) : "memory");
 }
 
-const std::array<char, 3> kFrames = {0, 1, 2};
-const char* volatile shownFrame = nullptr;
+// One step of the eating cadence; true when it counted a bowl.
+inline bool eatingStep(int& frameStep) {
+    if (frameStep <= 3) {
+        shownFrame = &kFrames[0];
+        ++frameStep;
+    } else if (frameStep <= 6) {
+        shownFrame = &kFrames[1];
+        ++frameStep;
+    } else if (frameStep <= 9) {
+        shownFrame = &kFrames[2];
+        ++frameStep;
+    } else {
+        frameStep = 0;
+        return true;
+    }
+    return false;
+}
 
-template <std::time_t (*readSeconds)()> LoopRun runLoop(int seconds) {
+// Steps from a cycle position of 0: eleven steps a bowl, plus where the cycle stands.
+std::int64_t stepsTaken(std::int64_t bowls, int frameStep) {
+    return 11 * bowls + frameStep;
+}
+
+template <std::time_t (*readSeconds)()> LoopRun runCountTextLoopOn(int seconds) {
     std::array<char, 24> countText{};
     std::int64_t bowls = 0;
     int frameStep = 0;
-    std::int64_t steps = 0;
     const std::time_t stopSecond = readSeconds() + seconds;
     const std::int64_t began = monotonicNanoseconds();
     std::time_t nowSecond = 0;
     do {
-        if (frameStep <= 3) {
-            shownFrame = &kFrames[0];
-            ++frameStep;
-        } else if (frameStep <= 6) {
-            shownFrame = &kFrames[1];
-            ++frameStep;
-        } else if (frameStep <= 9) {
-            shownFrame = &kFrames[2];
-            ++frameStep;
-        } else {
-            frameStep = 0;
-            ++bowls;
-        }
+        bowls += eatingStep(frameStep) ? 1 : 0;
         std::to_chars(countText.data(), countText.data() + 20, bowls);
         keep(countText.data());
-        ++steps;
         nowSecond = readSeconds();
     } while (nowSecond != stopSecond);
-    return {steps, static_cast<double>(monotonicNanoseconds() - began) / 1e9};
+    return {stepsTaken(bowls, frameStep),
+            static_cast<double>(monotonicNanoseconds() - began) / 1e9};
 }
 
 } // namespace
 
-LoopRun runLimitLoop(int seconds) {
-    return runLoop<&timeSeconds>(seconds);
+LoopRun runStepLimitLoop(int seconds) {
+    std::int64_t bowls = 0;
+    int frameStep = 0;
+    // time() is an opaque call into the C library, made anew each step; its result decides
+    // whether the loop goes on, so no step can be folded away.
+    const std::time_t stopSecond = time(nullptr) + seconds;
+    const std::int64_t began = monotonicNanoseconds();
+    std::time_t nowSecond = 0;
+    do {
+        if (eatingStep(frameStep)) {
+            ++bowls;
+        }
+        nowSecond = time(nullptr);
+    } while (nowSecond != stopSecond);
+    return {stepsTaken(bowls, frameStep),
+            static_cast<double>(monotonicNanoseconds() - began) / 1e9};
 }
 
-LoopRun runCoarseClockLoop(int seconds) {
-    return runLoop<&coarseClockSeconds>(seconds);
+LoopRun runCountTextLoop(int seconds) {
+    return runCountTextLoopOn<&timeSeconds>(seconds);
+}
+
+LoopRun runCountTextLoopCoarseClock(int seconds) {
+    return runCountTextLoopOn<&coarseClockSeconds>(seconds);
 }
 
 } // namespace bench

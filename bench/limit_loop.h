@@ -13,15 +13,20 @@ struct LoopRun {
     double seconds = 0; // measured with CLOCK_MONOTONIC around the loop
 };
 
-// The least a step can do, with no toolkit: advance the eleven-step cycle, store a frame
-// pointer, write the count in decimal into a small buffer, read the time of day in whole seconds
-// from the cheapest kernel clock and compare them with the stop second. Runs until the clock's
-// seconds reach the current second plus `seconds`. The clock is read with time(), which on
-// Linux returns the coarse real-time clock's seconds straight from the vDSO.
-LoopRun runLimitLoop(int seconds);
+// The least a step of a pass may do, with no toolkit: the eating cadence (four steps of the
+// first picture, three of the second, three of the third, one that counts a bowl), one store
+// of the shown picture's pointer where the compiler must keep it, and one read of the coarse
+// real-time seconds with time(), which on Linux comes straight from the vDSO. Runs until the
+// seconds reach the current second plus `seconds`. Kept out of line for profilers
+// (bench/instructions_per_step.sh --step-limit).
+[[gnu::noinline]] LoopRun runStepLimitLoop(int seconds);
 
-// The same loop reading clock_gettime(CLOCK_REALTIME_COARSE): the same seconds, through
+// The step limit plus writing the bowl count in decimal into a buffer on every step, changed
+// or not: what a pass costs that converts its count to text each step.
+LoopRun runCountTextLoop(int seconds);
+
+// The count-text loop reading clock_gettime(CLOCK_REALTIME_COARSE): the same seconds, through
 // clock_gettime's wrapper.
-LoopRun runCoarseClockLoop(int seconds);
+LoopRun runCountTextLoopCoarseClock(int seconds);
 
 } // namespace bench

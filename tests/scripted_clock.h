@@ -34,7 +34,8 @@ public:
     explicit ScriptedClock(std::vector<Run> script)
         : run::LocalClock(&ScriptedClock::readCurrent), script_(std::move(script)),
           previous_(std::exchange(current_, this)) {
-        setenv("TZ", "UTC", 1);
+        // Through the toolkit, under its lock: the test watchdog thread reads the environment.
+        qputenv("TZ", "UTC");
         tzset();
     }
     ~ScriptedClock() {

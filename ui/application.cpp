@@ -90,7 +90,17 @@ void reportDisplayFailure(QtMsgType type, const QMessageLogContext& context,
         fail("open the display", reasons.toStdString());
     }
     if (isPlatformMessage(context)) {
-        platformReasons.append(message.trimmed());
+        QString reason = message.trimmed();
+        if (reason.endsWith(QLatin1Char('.'))) {
+            reason.chop(1);
+        }
+        // Qt's Wayland plugin does not say which display it could not open; X's does.
+        if (reason.contains(QLatin1String("Qt platform plugin \"wayland")) &&
+            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            reason += QStringLiteral(" (WAYLAND_DISPLAY=%1)")
+                          .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
+        }
+        platformReasons.append(reason);
         return;
     }
     platformDefaultHandler(type, context, message);

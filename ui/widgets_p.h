@@ -32,20 +32,39 @@ inline QString toQString(std::string_view text) {
 
 QFont toQFont(const Font& font);
 
-// The pictures compiled into the program, each loaded once and shared by every window and
+// The pictures compiled into the program, each decoded once and shared by every window and
 // holder that shows it, so that showing a picture is a pointer store.
 class PictureStore {
 public:
+    // Decoded at once: a picture the first frame shows.
     const QPixmap* picture(std::string_view resource);
+    // The same picture, its pixels left for decodeDeferred(): a picture held for later. The
+    // pointer is the one picture() gives; until decoded the picture is null.
+    const QPixmap* deferredPicture(std::string_view resource);
+    // Decodes every picture left for later. Windows ask for it once their first frame is on the
+    // screen, and before they paint a picture that is still null.
+    void decodeDeferred();
+
+    // The area a picture covers when drawn at its own size from a window's top-left corner,
+    // known before its pixels are.
+    Rect area(std::string_view resource);
 
 private:
-    std::map<std::string, QPixmap, std::less<>> pictures_;
+    struct Entry {
+        QString resource; // the render for this density
+        qreal renderRatio = 1;
+        Rect area;
+        QPixmap pixmap;
+        bool decoded = false;
+    };
+    Entry& entry(std::string_view resource);
+    void decode(Entry& entry);
+
+    std::map<std::string, Entry, std::less<>> pictures_;
+    bool deferred_ = false;
 };
 
 PictureStore& pictureStore();
-
-// The area a picture covers when drawn at its own size from a window's top-left corner.
-Rect pictureArea(const QPixmap& picture);
 
 // Every window alive, for the frame pacer to put on the screen.
 std::vector<Window*>& liveWindows();
@@ -72,6 +91,7 @@ protected:
 private:
     const Window& window_;
     bool movesByDragging_;
+    bool painted_ = false;
     bool dragArmed_ = false;
     QPoint dragFrom_;
     QEventLoop* modalLoop_ = nullptr;

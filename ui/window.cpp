@@ -10,14 +10,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 namespace ui {
 
@@ -48,39 +50,99 @@ QString doubleSizeName(const QString& resource) {
     return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
 }
 
+// A reader of a picture resource as the format its name ends in. Named outright, with the
+// format not guessed, the built-in decoder reads it; otherwise the reader would load every image
+// format plugin installed to ask each whether it knows the format.
+class PictureReader {
+public:
+    explicit PictureReader(const QString& resource)
+        : reader_(resource, resource.section(QLatin1Char('.'), -1).toLatin1().toLower()) {
+        reader_.setAutoDetectImageFormat(false);
+    }
+
+    QSize size() const { return reader_.size(); } // from the header alone
+    QImage read() { return reader_.read(); }
+
+private:
+    QImageReader reader_;
+};
+
 } // namespace
 
-const QPixmap* PictureStore::picture(std::string_view resource) {
+PictureStore::Entry& PictureStore::entry(std::string_view resource) {
     if (const auto found = pictures_.find(resource); found != pictures_.end()) {
-        return &found->second;
+        return found->second;
     }
-    const QString name = toQString(resource);
     // Pictures are made once for the densest screen, so that painting them is a plain copy.
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    QPixmap loaded;
-    if (const QString doubled = doubleSizeName(name); ratio > 1 && QFile::exists(doubled)) {
-        if (!loaded.load(doubled)) {
-            fail("load picture", doubled.toStdString());
-        }
-        loaded.setDevicePixelRatio(2);
-    } else if (!loaded.load(name)) {
+    Entry entry;
+    entry.resource = toQString(resource);
+    if (!QFile::exists(entry.resource)) {
         fail("load picture", resource);
     }
-    if (!qFuzzyCompare(loaded.devicePixelRatio(), ratio)) {
+    if (const QString doubled = doubleSizeName(entry.resource);
+        qGuiApp->devicePixelRatio() > 1 && QFile::exists(doubled)) {
+        entry.resource = doubled;
+        entry.renderRatio = 2;
+    }
+    // The size comes from the header alone; a picture that cannot be read fails here, at once,
+    // even when its pixels come later.
+    const QSize size = PictureReader(entry.resource).size();
+    if (!size.isValid()) {
+        fail("load picture", entry.resource.toStdString());
+    }
+    entry.area = {0, 0, qRound(size.width() / entry.renderRatio),
+                  qRound(size.height() / entry.renderRatio)};
+    return pictures_.emplace(std::string(resource), std::move(entry)).first->second;
+}
+
+void PictureStore::decode(Entry& entry) {
+    QImage image = PictureReader(entry.resource).read();
+    if (image.isNull()) {
+        fail("load picture", entry.resource.toStdString());
+    }
+    QPixmap loaded = QPixmap::fromImage(std::move(image));
+    loaded.setDevicePixelRatio(entry.renderRatio);
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    if (!qFuzzyCompare(entry.renderRatio, ratio)) {
         // Other densities: the same picture at the size the layout gives it, scaled smoothly.
-        const QSizeF logical = loaded.deviceIndependentSize();
         QPixmap scaled =
-            loaded.scaled(qRound(logical.width() * ratio), qRound(logical.height() * ratio),
+            loaded.scaled(qRound(entry.area.width * ratio), qRound(entry.area.height * ratio),
                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(ratio);
         loaded = std::move(scaled);
     }
-    return &pictures_.emplace(std::string(resource), std::move(loaded)).first->second;
+    entry.pixmap = std::move(loaded);
+    entry.decoded = true;
 }
 
-Rect pictureArea(const QPixmap& picture) {
-    const QSize size = picture.deviceIndependentSize().toSize();
-    return {0, 0, size.width(), size.height()};
+const QPixmap* PictureStore::picture(std::string_view resource) {
+    Entry& found = entry(resource);
+    if (!found.decoded) {
+        decode(found);
+    }
+    return &found.pixmap;
+}
+
+const QPixmap* PictureStore::deferredPicture(std::string_view resource) {
+    Entry& found = entry(resource);
+    deferred_ = deferred_ || !found.decoded;
+    return &found.pixmap;
+}
+
+Rect PictureStore::area(std::string_view resource) {
+    return entry(resource).area;
+}
+
+void PictureStore::decodeDeferred() {
+    if (!deferred_) {
+        return;
+    }
+    deferred_ = false;
+    for (auto& [resource, found] : pictures_) {
+        if (!found.decoded) {
+            decode(found);
+        }
+    }
 }
 
 std::vector<Window*>& liveWindows() {
@@ -89,7 +151,16 @@ std::vector<Window*>& liveWindows() {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {
+    if (!painted_) {
+        // The first frame goes on the screen when this paint is done; the pictures left for
+        // later are decoded after it.
+        painted_ = true;
+        QTimer::singleShot(0, this, [] { pictureStore().decodeDeferred(); });
+    }
     if (const QPixmap* background = WindowWidgets::background(window_)) {
+        if (background->isNull()) {
+            pictureStore().decodeDeferred(); // a held picture shown before its time
+        }
         QPainter painter(this);
         // Drawn at its own size in layout pixels, whatever the density: a picture made for
         // another density is scaled smoothly; one made for this density is still a plain copy.
@@ -240,7 +311,7 @@ Window::Window(const WindowLayout& layout)
 
     if (!layout.background.empty()) {
         background_ = detail::pictureStore().picture(layout.background);
-        picturesArea_ = detail::pictureArea(*background_);
+        picturesArea_ = detail::pictureStore().area(layout.background);
     }
     if (!layout.icon.empty()) {
         const QIcon icon(*detail::pictureStore().picture(layout.icon));
@@ -335,17 +406,18 @@ void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {
 }
 
 detail::DirtyArea Window::takeChangedArea() {
+    detail::DirtyArea changed;
     if (backgroundChanged_) {
-        dirty_.add(picturesArea_);
+        changed.add(picturesArea_);
         backgroundChanged_ = false;
     }
     for (Label* label : labels_) {
         if (label->changed_) {
-            dirty_.add(label->geometry_);
+            changed.add(label->geometry_);
             label->changed_ = false;
         }
     }
-    return std::exchange(dirty_, {});
+    return changed;
 }
 
 void Window::scheduleRepaint() {
@@ -371,9 +443,10 @@ bool Window::repaintNow() {
 }
 
 PictureHolder::PictureHolder(Window& owner, const PictureHolderLayout& layout)
-    : picture_(detail::pictureStore().picture(layout.picture)) {
+    // Only the window's background is on its first frame; a holder's picture can wait.
+    : picture_(detail::pictureStore().deferredPicture(layout.picture)) {
     // The window shows the picture at its own size from the top-left corner.
-    const Rect area = detail::pictureArea(*picture_);
+    const Rect area = detail::pictureStore().area(layout.picture);
     Rect& covered = owner.picturesArea_;
     covered.width = std::max(covered.width, area.width);
     covered.height = std::max(covered.height, area.height);

@@ -228,6 +228,7 @@ private:
 
     void scheduleRepaint();
     bool repaintNow(); // whether anything was painted
+    // What changed since the window last took its changes: the areas to paint.
     detail::DirtyArea takeChangedArea();
 
     WindowLayout layout_;
@@ -239,7 +240,6 @@ private:
     // background, not the controls below the pictures (START).
     Rect picturesArea_;
     std::vector<Label*> labels_;
-    detail::DirtyArea dirty_;
     std::unique_ptr<detail::WindowWidgets> widgets_;
 };
 
@@ -259,7 +259,9 @@ public:
         if (text.size() > kTextRoom) [[unlikely]] {
             failTooLong(text);
         }
-        std::memmove(text_.data(), text.data(), text.size());
+        if (!text.empty()) { // an empty view may have no bytes at all to copy from
+            std::memmove(text_.data(), text.data(), text.size());
+        }
         length_ = text.size();
         changed_ = true;
         if (!detail::handlerGate.busy()) [[unlikely]] {

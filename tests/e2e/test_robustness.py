@@ -63,8 +63,9 @@ class NoDisplayTest(unittest.TestCase):
         with XSession(window_manager=False) as session:
             cases = {
                 "no such platform": ("nosuchplatform", "nosuchplatform"),
-                # Qt's own words, whether or not its Wayland plugin is installed here.
-                "Wayland without a compositor": ("wayland", '"wayland"'),
+                # Qt's own words, whether or not its Wayland plugin is installed here, and the
+                # display it could not open.
+                "Wayland without a compositor": ("wayland", "wayland-nowhere"),
             }
             for name, (platform, named) in cases.items():
                 with self.subTest(name):

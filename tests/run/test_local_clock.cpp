@@ -20,7 +20,8 @@
 namespace {
 
 void useTimeZone(const char* zone) {
-    setenv("TZ", zone, 1);
+    // Through the toolkit, under its lock: the test watchdog thread reads the environment.
+    qputenv("TZ", zone);
     tzset();
 }
 
@@ -35,7 +36,7 @@ class LocalClockTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { unsetenv("TZ"); }
+    void cleanup() { qunsetenv("TZ"); }
 
     void timeOfDayIsLocal24HourTime_data() {
         QTest::addColumn<QString>("zone");

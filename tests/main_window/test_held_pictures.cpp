@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+// The frame holders' pictures are decoded after the main window's first frame, not before it.
+// Each case runs in a process of its own (see CMakeLists.txt): the pictures are decoded once
+// per program, so only a program's first window shows when that happens.
+
+#include "main_window/form1.h"
+#include "scripted_clock.h"
+#include "ui/windowing.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+QWidget* mainWindowWidget() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("Form1")) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QImage rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage shownPicture() {
+    return rgb(mainWindowWidget()->grab().toImage()).copy(0, 0, 224, 224);
+}
+
+} // namespace
+
+class HeldPicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aHeldPictureShownBeforeTheFirstFrameIsPaintedAsItself() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        // No event has been let through: the holders' pictures still wait.
+        QVERIFY(form.Image1[1].picture()->isNull());
+        form.setBackgroundPicture(form.Image1[1]);
+        QCOMPARE(shownPicture(), rgb(QImage(QStringLiteral(":/pictures/frame1.png"))));
+        form.setBackgroundPicture(form.Image1[2]);
+        QCOMPARE(shownPicture(), rgb(QImage(QStringLiteral(":/pictures/frame2.png"))));
+    }
+
+    void theHeldPicturesAreDecodedOnceTheFirstFrameIsShown() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        QVERIFY(form.Image1[1].picture()->isNull());
+        QVERIFY(form.Image1[2].picture()->isNull());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindowWidget()));
+        QTRY_VERIFY(!form.Image1[1].picture()->isNull() && !form.Image1[2].picture()->isNull());
+        QCOMPARE(rgb(form.Image1[1].picture()->toImage()),
+                 rgb(QImage(QStringLiteral(":/pictures/frame1.png"))));
+        QCOMPARE(shownPicture(), rgb(QImage(QStringLiteral(":/pictures/frame0.png"))));
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
+    HeldPicturesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_held_pictures.moc"
