@@ -89,7 +89,8 @@ class MainWindowInXTest(ProgramInXTestCase):
         self.assertTrue(differs(region(after, BUTTON, self.origin), start_button),
                         "the caption is still the first one after the pass")
         text = read_result_line(region(after, LABEL, self.origin))
-        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
+        # The score's digits; the characters after a long score, narrowed to fit, OCR may misread.
+        self.assertRegex(text, r"^\d{4,}\D", f"result line read as {text!r}")
 
     def test_input_during_a_pass_is_thrown_away(self):
         x, y = self.origin

@@ -142,6 +142,11 @@ class WestonSession(XSession):
         if settle:  # the scene graph is ahead of the screen by up to a frame
             self.wait_settled()
 
+    def describe_windows(self):
+        return ", ".join(f"{view['role']} {view['title']!r} at {view['box']}"
+                         for view in self.program_views() + self.program_views("xdg_popup")) \
+            or "none"
+
     def describe_focus(self):
         toplevels = [view for view in self.views() if view["role"] == "xdg_toplevel"]
         if not toplevels:
@@ -187,6 +192,9 @@ class MutterSession(XSession):
 
     def describe_focus(self):
         return "unknown: mutter tells no client which window has the focus"
+
+    def describe_windows(self):
+        return "unknown: mutter tells no client of its windows"
 
 
 def find_picture(screen, picture):

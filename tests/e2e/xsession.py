@@ -71,6 +71,20 @@ WINDOW_MANAGERS = {
 }
 
 
+def describe_threads(pid):
+    """Each thread's name, scheduler state and where in the kernel it waits, from /proc."""
+    described = []
+    try:
+        for task in sorted(Path(f"/proc/{pid}/task").iterdir()):
+            name = (task / "comm").read_text().strip()
+            state = (task / "stat").read_text().rpartition(")")[2].split()[0]
+            waits = (task / "wchan").read_text().strip() or "-"
+            described.append(f"{name} {state} {waits}")
+    except OSError as error:
+        described.append(f"unreadable ({error})")
+    return ", ".join(described)
+
+
 class XSession:
     """Xvfb with a window manager on a free display. Use as a context manager.
 
@@ -139,7 +153,10 @@ class XSession:
             status = self.program.poll()
             lines.append(f"program (pid {self.program.pid}): "
                          + ("still running" if status is None else f"ended with status {status}"))
+            if status is None:
+                lines.append(f"program's threads: {describe_threads(self.program.pid)}")
             lines.append(f"focus: {self.describe_focus()}")
+            lines.append(f"program's windows: {self.describe_windows()}")
             try:
                 printed = self.program_stderr()
             except OSError as error:
@@ -155,6 +172,20 @@ class XSession:
                 return "no window"
             name = self.tool("xdotool", "getwindowname", str(wid)).strip()
             return f"window {wid:#x} {name!r}"
+        except (OSError, subprocess.SubprocessError) as error:
+            return f"unknown ({error})"
+
+    def describe_windows(self):
+        """The program's X windows: id, title and whether each is on the screen."""
+        try:
+            found = self.tool("xdotool", "search", "--pid", str(self.program.pid)).split()
+            described = []
+            for wid in map(int, found):
+                name = self.tool("xdotool", "getwindowname", str(wid)).strip()
+                state = "viewable" if "IsViewable" in self.tool("xwininfo", "-id", str(wid)) \
+                    else "not viewable"
+                described.append(f"{wid:#x} {name!r} {state}")
+            return ", ".join(described) or "none"
         except (OSError, subprocess.SubprocessError) as error:
             return f"unknown ({error})"
 
