@@ -31,11 +31,9 @@ class HighDensityInXTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.session = XSession(*SCREEN).__enter__()
+        # Also when the rest of the set-up fails, which tearDownClass would not see.
+        cls.addClassCleanup(cls.session.__exit__, None, None, None)
         cls.one_x = cls.show_window(cls, "1")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
 
     def show_window(self, scale):
         """The window's client area as the screen shows it at this scale factor."""

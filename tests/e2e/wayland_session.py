@@ -45,8 +45,8 @@ class WestonSession(XSession):
     def __init__(self, width=1024, height=768, extra_env=None):
         super().__init__(width, height, window_manager=False, extra_env=extra_env)
 
-    def __enter__(self):
-        super().__enter__()
+    def start_servers(self):
+        super().start_servers()
         config = self.scratch / "weston.ini"
         config.write_text(WESTON_INI)
         self.weston_log = self.scratch / "weston.log"
@@ -62,7 +62,6 @@ class WestonSession(XSession):
         # its pointer where the X server's is, and there it stays.
         self.tool("xdotool", "mousemove", str(self.width - 1), str(self.height - 1), check=True)
         self.tool("xdotool", "mousemove", "0", "0", check=True)
-        return self
 
     def program_env(self):
         env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
@@ -164,8 +163,8 @@ class MutterSession(XSession):
     def __init__(self, width=1024, height=768, extra_env=None):
         super().__init__(width, height, window_manager=False, extra_env=extra_env)
 
-    def __enter__(self):
-        super().__enter__()
+    def start_servers(self):
+        super().start_servers()
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                text=True)
@@ -183,7 +182,6 @@ class MutterSession(XSession):
                    and "mutter" in self.tool("xwininfo", "-root", "-children"),
                    30, "mutter to listen and show its screen", interval=0.2)
         self.wait_settled()
-        return self
 
     def program_env(self):
         env = dict(self.env, WAYLAND_DISPLAY=MUTTER_SOCKET, QT_QPA_PLATFORM="wayland")

@@ -104,6 +104,15 @@ class XSession:
         self.scratch = Path(tempfile.mkdtemp(prefix="nupera-e2e-"))
 
     def __enter__(self):
+        try:
+            self.start_servers()
+        except BaseException:
+            self.__exit__(None, None, None)  # leave nothing running behind a failed start
+            raise
+        return self
+
+    def start_servers(self):
+        """Starts the display server and the window manager; subclasses add theirs."""
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -127,7 +136,6 @@ class XSession:
             wait_until(lambda: "window id" in self.tool("xprop", "-root",
                                                         "_NET_SUPPORTING_WM_CHECK"),
                        30, f"{self.window_manager} to manage the screen")
-        return self
 
     def __exit__(self, *exc):
         if self in _open_sessions:
