@@ -40,7 +40,10 @@ def read_result_line(image, name="result-line"):
     big = image.convert("L").resize((image.width * 4, image.height * 4), Image.LANCZOS)
     path = SHOTS / f"{shot_name(name)}-ocr.png"
     big.save(path)
-    out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7"],
+    # Only the characters a result line holds: a long score is narrowed to fit, and its
+    # narrowed digits are otherwise read as look-alike signs.
+    out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7",
+                          "-c", "tessedit_char_whitelist=0123456789杯たべよ☆"],
                          capture_output=True, text=True)
     return out.stdout.replace(" ", "").strip()
 
