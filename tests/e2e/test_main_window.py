@@ -110,9 +110,9 @@ class MainWindowInXTest(ProgramInXTestCase):
         x, y = self.origin
         self.start_pass(lambda: self.session.click(x + 112, y + 240))
         self.close_by_keyboard()  # the window manager closes the window
-        # At once: within a frame or two of the close, not when the pass would have ended,
-        # seconds later (the wait allows for a loaded machine).
-        self.assertEqual(self.wait_for_exit(5), 0)
+        # At once: within a frame or two of the close (some milliseconds), not when the pass
+        # would have ended, seconds later; the second allows for a loaded machine.
+        self.assertEqual(self.wait_for_exit(1), 0)
 
 
 if __name__ == "__main__":
