@@ -15,7 +15,7 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from test_main_window import (  # noqa: E402
-    BUTTON, LABEL, PICTURE, read_result_line, region, without_label_band)
+    BUTTON, PICTURE, read_result_line, without_label_band)
 from wayland_session import MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
     BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_until)
