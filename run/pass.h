@@ -57,7 +57,8 @@ inline void takeStep(Form& form, int& frameStep, std::int64_t& bowlCount) {
 template <PassWindow Form> [[gnu::noinline]] void runPass(Form& form, LocalClock& clock) {
     form.Command1.setCaption(kEatingCaption);
     form.bowlCount = 0;
-    form.stopSecond = ComputeStopSecond(clock.ReadSecondText());
+    SecondText nowSecond = clock.ReadSecondText();
+    form.stopSecond = ComputeStopSecond(nowSecond);
 
     // While the pass runs, the window's frameStep and bowlCount are held in the pass's own
     // variables: the clock's call could reach the window's fields, so the compiler would
@@ -69,15 +70,15 @@ template <PassWindow Form> [[gnu::noinline]] void runPass(Form& form, LocalClock
     // on the other steps it shows that text already.
     DecimalText countText;
     std::int64_t countShown = -1;
-    SecondText nowSecond;
     do {
         takeStep(form, frameStep, bowlCount);
         if (bowlCount != countShown) [[unlikely]] {
             countShown = bowlCount;
             form.Label1.setText(countText.write(countShown));
         }
-        nowSecond = clock.ReadSecondText();
-    } while (nowSecond != form.stopSecond);
+        // One reading of the clock a step. Its seconds change only when its second does, and
+        // only then can they have come to the stop second.
+    } while (!clock.ReadNewSecondText(nowSecond) || nowSecond != form.stopSecond);
     form.frameStep = frameStep;
     form.bowlCount = bowlCount;
 
