@@ -56,6 +56,20 @@ public:
         return second_;
     }
 
+    // Reads the clock again after a reading that gave `nowSecond`. When the clock has come to
+    // another second, its SecondText goes into `nowSecond` and the answer is true; a reading in
+    // the same second leaves `nowSecond` as it is, since it shows the same, and costs one
+    // comparison.
+    bool ReadNewSecondText(SecondText& nowSecond) {
+        const std::time_t now = source_(nullptr);
+        if (now == convertedSecond_) [[likely]] {
+            return false;
+        }
+        convert(now);
+        nowSecond = second_;
+        return true;
+    }
+
 private:
     [[gnu::noinline]] void convert(std::time_t now);
 

@@ -33,19 +33,20 @@ concept PassWindow = requires(Form& form, std::string_view text) {
 
 // One step of the eating animation: four steps of frame 0, three of frame 1, three of
 // frame 2, then a step that counts the bowl and leaves frame 2 standing.
-template <PassWindow Form> inline void takeStep(Form& form) {
-    if (form.frameStep <= 3) {
+template <PassWindow Form>
+inline void takeStep(Form& form, int& frameStep, std::int64_t& bowlCount) {
+    if (frameStep <= 3) {
         form.setBackgroundPicture(form.Image1[0]);
-        ++form.frameStep;
-    } else if (form.frameStep <= 6) {
+        ++frameStep;
+    } else if (frameStep <= 6) {
         form.setBackgroundPicture(form.Image1[1]);
-        ++form.frameStep;
-    } else if (form.frameStep <= 9) {
+        ++frameStep;
+    } else if (frameStep <= 9) {
         form.setBackgroundPicture(form.Image1[2]);
-        ++form.frameStep;
+        ++frameStep;
     } else {
-        form.frameStep = 0;
-        ++form.bowlCount;
+        frameStep = 0;
+        ++bowlCount;
     }
 }
 
@@ -56,21 +57,30 @@ template <PassWindow Form> inline void takeStep(Form& form) {
 template <PassWindow Form> [[gnu::noinline]] void runPass(Form& form, LocalClock& clock) {
     form.Command1.setCaption(kEatingCaption);
     form.bowlCount = 0;
-    form.stopSecond = ComputeStopSecond(clock.ReadSecondText());
+    SecondText nowSecond = clock.ReadSecondText();
+    form.stopSecond = ComputeStopSecond(nowSecond);
 
+    // While the pass runs, the window's frameStep and bowlCount are held in the pass's own
+    // variables: the clock's call could reach the window's fields, so the compiler would
+    // reload them around it each step, but not these. The window has them back when the pass
+    // ends; nothing else reads them meanwhile.
+    int frameStep = form.frameStep;
+    std::int64_t bowlCount = form.bowlCount;
     // The label is given the count's text when the count changes, once every eleven steps:
     // on the other steps it shows that text already.
     DecimalText countText;
     std::int64_t countShown = -1;
-    SecondText nowSecond;
     do {
-        takeStep(form);
-        if (form.bowlCount != countShown) [[unlikely]] {
-            countShown = form.bowlCount;
+        takeStep(form, frameStep, bowlCount);
+        if (bowlCount != countShown) [[unlikely]] {
+            countShown = bowlCount;
             form.Label1.setText(countText.write(countShown));
         }
-        nowSecond = clock.ReadSecondText();
-    } while (nowSecond != form.stopSecond);
+        // One reading of the clock a step. Its seconds change only when its second does, and
+        // only then can they have come to the stop second.
+    } while (!clock.ReadNewSecondText(nowSecond) || nowSecond != form.stopSecond);
+    form.frameStep = frameStep;
+    form.bowlCount = bowlCount;
 
     form.setBackgroundPicture(form.Image1[2]);
     form.Label1.setText(countText.write(form.bowlCount, kResultSuffix));

@@ -47,6 +47,7 @@ private:
     std::int64_t framesPresented_ = 0;
 };
 
-inline FramePacer framePacer;
+// Hidden: reached without the global offset table, one instruction less a step.
+[[gnu::visibility("hidden")]] inline FramePacer framePacer;
 
 } // namespace ui::detail

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -25,10 +27,42 @@ namespace ui {
 
 namespace detail {
 
+namespace {
+
+// The face that renders a family: the family itself when it is installed, else its first
+// installed substitute, else the family as named, for the toolkit's own fallback. The layouts
+// name faces no Linux desktop has; handing the toolkit the substitute by name spares it
+// working out a fallback list for an unknown family before it takes the substitute. Worked
+// out once a family.
+QString renderedFace(const QString& family) {
+    static QHash<QString, QString> faces;
+    if (const auto known = faces.constFind(family); known != faces.cend()) {
+        return *known;
+    }
+    const QStringList installed = QFontDatabase::families();
+    QString face = family;
+    QStringList candidates{family};
+    candidates += QFont::substitutes(family);
+    for (const QString& candidate : candidates) { // substitutes come lowercased
+        const auto match =
+            std::find_if(installed.cbegin(), installed.cend(), [&](const QString& name) {
+                return name.compare(candidate, Qt::CaseInsensitive) == 0;
+            });
+        if (match != installed.cend()) {
+            face = *match;
+            break;
+        }
+    }
+    faces.insert(family, face);
+    return face;
+}
+
+} // namespace
+
 QFont toQFont(const Font& font) {
     QFont qfont;
     if (!font.family.empty()) {
-        qfont.setFamily(toQString(font.family));
+        qfont.setFamily(renderedFace(toQString(font.family)));
     }
     if (font.pointSize > 0) {
         qfont.setPointSizeF(font.pointSize);

@@ -208,7 +208,7 @@ public:
 
     // The holder's picture becomes the background, drawn at its own size from the top-left.
     void setBackgroundPicture(const PictureHolder& holder) {
-        if (holder.picture() != background_) {
+        if (holder.picture() != background_) [[unlikely]] { // three steps in eleven in a pass
             background_ = holder.picture();
             // What it covers is added to the changed area when the window is next painted.
             backgroundChanged_ = true;

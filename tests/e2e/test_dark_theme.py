@@ -14,7 +14,7 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from test_main_window import BUTTON, read_result_line, region  # noqa: E402
+from test_main_window import BUTTON, read_result_line  # noqa: E402
 from test_menu import VERSION_LABEL, MenuSteps  # noqa: E402
 from xsession import ProgramInXTestCase, save, wait_until  # noqa: E402
 
@@ -66,9 +66,8 @@ class DarkThemeTest(MenuSteps, ProgramInXTestCase):
         ink, own = dark_pixels(line), dark_pixels(frame2.crop(RESULT_LINE))
         print(f"{theme}: {ink} dark pixels in the result line, {own} in frame 2 there")
         self.assertGreater(ink, own + 300, "the score is not drawn in dark ink")
-        text = read_result_line(region(after, RESULT_LINE, (0, 0)), f"dark-{theme}-result-line")
-        # The score's digits; the characters after a long score, narrowed to fit, OCR may misread.
-        self.assertRegex(text, r"^\d{4,}\D", f"result line read as {text!r}")
+        text = read_result_line(after, f"dark-{theme}-result-line")
+        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
 
         wid = self.open_version_window()
         vx, vy = self.session.geometry(wid)[:2]

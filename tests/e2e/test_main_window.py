@@ -10,7 +10,7 @@ import sys
 import unittest
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from xsession import CLIENT, ProgramInXTestCase, differs, save, shot_name  # noqa: E402
@@ -20,6 +20,8 @@ SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
 PICTURE = (0, 0, 224, 224)
 LABEL = (0, 184, 225, 217)
 BUTTON = (0, 224, 225, 257)
+# How far from frame 2's grey a pixel of the result line must be to count as the text's ink.
+INK_DIFFERENCE = 24
 
 
 def region(image, box, origin):
@@ -34,10 +36,18 @@ def without_label_band(image):
     return copy
 
 
-def read_result_line(image, name="result-line"):
-    """The result line's text by OCR (Japanese model), from a picture of the label; the enlarged
-    picture read is kept under the name given."""
-    big = image.convert("L").resize((image.width * 4, image.height * 4), Image.LANCZOS)
+def read_result_line(window, name="result-line"):
+    """The result line's text by OCR (Japanese model), from a picture of the window's client area
+    after a pass. Only the ink read is kept, where the window differs from frame 2 beneath: the
+    lines of the picture behind the text otherwise read as strokes of its characters. The
+    enlarged picture read is kept under the name given."""
+    box = (0, LABEL[1], PICTURE[2], LABEL[3])  # the picture's part: the last column is themed
+    shown = window.convert("L").crop(box)
+    beneath = Image.open(ASSETS / "frame2.png").convert("L").crop(box)
+    drawn = ImageChops.difference(shown, beneath).point(lambda v: 255 if v > INK_DIFFERENCE else 0)
+    ink = Image.new("L", shown.size, 255)
+    ink.paste(shown, mask=drawn)
+    big = ink.resize((ink.width * 4, ink.height * 4), Image.LANCZOS)
     path = SHOTS / f"{shot_name(name)}-ocr.png"
     big.save(path)
     # Only the characters a result line holds: a long score is narrowed to fit, and its
@@ -91,9 +101,8 @@ class MainWindowInXTest(ProgramInXTestCase):
                          "the window does not show frame 2 after the pass")
         self.assertTrue(differs(region(after, BUTTON, self.origin), start_button),
                         "the caption is still the first one after the pass")
-        text = read_result_line(region(after, LABEL, self.origin))
-        # The score's digits; the characters after a long score, narrowed to fit, OCR may misread.
-        self.assertRegex(text, r"^\d{4,}\D", f"result line read as {text!r}")
+        text = read_result_line(region(after, (0, 0) + CLIENT, self.origin))
+        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
 
     def test_input_during_a_pass_is_thrown_away(self):
         x, y = self.origin
@@ -114,9 +123,9 @@ class MainWindowInXTest(ProgramInXTestCase):
         x, y = self.origin
         self.start_pass(lambda: self.session.click(x + 112, y + 240))
         self.close_by_keyboard()  # the window manager closes the window
-        # At once: within a frame or two of the close, not when the pass would have ended,
-        # seconds later (the wait allows for a loaded machine).
-        self.assertEqual(self.wait_for_exit(5), 0)
+        # At once: within a frame or two of the close (some milliseconds), not when the pass
+        # would have ended, seconds later; the second allows for a loaded machine.
+        self.assertEqual(self.wait_for_exit(1), 0)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from test_main_window import (  # noqa: E402
-    BUTTON, LABEL, PICTURE, read_result_line, region, without_label_band)
+    BUTTON, PICTURE, read_result_line, without_label_band)
 from wayland_session import MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
     BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_until)
@@ -126,9 +126,8 @@ class WaylandTest(unittest.TestCase):
                          "the window does not show frame 2 after the pass")
         self.assertTrue(differs(after.crop(BUTTON), start.crop(BUTTON)),
                         "the caption is still the first one after the pass")
-        text = read_result_line(region(after, LABEL, (0, 0)), "wayland-result-line")
-        # The score's digits; the characters after a long score, narrowed to fit, OCR may misread.
-        self.assertRegex(text, r"^\d{4,}\D", f"result line read as {text!r}")
+        text = read_result_line(after, "wayland-result-line")
+        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
         self.assertIsNone(self.program.poll())
 
     def test_the_version_window_stays_above_the_main_window_and_the_menu_ends_the_program(self):

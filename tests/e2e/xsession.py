@@ -129,6 +129,11 @@ class XSession:
             if inherited not in self.extra_env:
                 self.env.pop(inherited, None)
         _open_sessions.append(self)
+        # The first key xdotool sends comes from another keyboard than the server's own, so the
+        # server announces a new keymap; a window manager then drops and retakes its key
+        # bindings, and a shortcut typed meanwhile (Alt+F4) goes to the focused window instead.
+        # One key on the bare server, before any client listens, makes that switch for good.
+        self.tool("xdotool", "key", "shift", check=True)
         if self.window_manager:
             self.processes.append(subprocess.Popen(
                 WINDOW_MANAGERS[self.window_manager], env=self.env,

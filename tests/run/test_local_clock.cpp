@@ -107,6 +107,32 @@ private slots:
         QCOMPARE(run::localTimeOfDay(scriptedNow).view(), std::string_view("10:00:30"));
     }
 
+    // The pass's reading: new seconds only when the clock's second changes, whichever way.
+    void aNewSecondTextComesOnlyWithANewSecond_data() {
+        QTest::addColumn<qint64>("step"); // seconds the clock moves after the first reading
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<QString>("seconds");
+        QTest::newRow("the same second") << qint64{0} << false << "59";
+        QTest::newRow("the next second") << qint64{1} << true << "00";
+        QTest::newRow("set back ten seconds") << qint64{-10} << true << "49";
+        QTest::newRow("set forward a minute") << qint64{60} << true << "59";
+    }
+    void aNewSecondTextComesOnlyWithANewSecond() {
+        QFETCH(qint64, step);
+        QFETCH(bool, isNew);
+        QFETCH(QString, seconds);
+        useTimeZone("UTC");
+        run::LocalClock clock(&scriptedSeconds);
+        scriptedNow = 9 * 3600 + 59 * 60 + 59;
+        run::SecondText nowSecond = clock.ReadSecondText();
+        scriptedNow += static_cast<std::time_t>(step);
+        QCOMPARE(clock.ReadNewSecondText(nowSecond), isNew);
+        QCOMPARE(QString::fromLatin1(nowSecond.view()), seconds);
+        // Read again in that second, nothing is new.
+        QVERIFY(!clock.ReadNewSecondText(nowSecond));
+        QCOMPARE(QString::fromLatin1(nowSecond.view()), seconds);
+    }
+
     // A clock that cannot be read ends the program with one line and status 1, rather than
     // giving a text that never matches a stop second.
     void aClockThatCannotBeReadEndsTheProgram_data() {

@@ -176,14 +176,6 @@ private slots:
                  std::int64_t{1}); // counted afresh: the last pass's bowls are not added
     }
 
-    void frameStepNeverLeavesZeroToTen() {
-        RecordingForm form;
-        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 1000}, {"12:00:10", 1}});
-        clock.onReading(
-            [&](std::int64_t) { QVERIFY(form.frameStep >= 0 && form.frameStep <= 10); });
-        run::runPass(form, clock);
-    }
-
     void aPassThatMissesItsStopSecondRunsOnToTheNextMinute() {
         RecordingForm form;
         // A step took longer than a second: second 10 is never read, so the pass carries on
