@@ -52,11 +52,10 @@ QStringList japaneseGothicFaces() {
 
 // Without a Japanese face every text but START shows as empty boxes: say what to install.
 void warnWithoutJapaneseFonts() {
-    const QStringList installed = QFontDatabase::families(QFontDatabase::Japanese);
-    for (const QString& face : japaneseGothicFaces()) {
-        if (installed.contains(face, Qt::CaseInsensitive)) { // substitutes come lowercased
-            return;
-        }
+    if (!detail::firstInstalledFace(japaneseGothicFaces(),
+                                    QFontDatabase::families(QFontDatabase::Japanese))
+             .isEmpty()) {
+        return;
     }
     std::fputs("nupera-bench: warning: no Japanese Gothic font is installed; "
                "install the fonts-ipafont-gothic package\n",

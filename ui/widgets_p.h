@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -31,6 +32,8 @@ inline QString toQString(std::string_view text) {
 }
 
 QFont toQFont(const Font& font);
+// The first of `candidates` among the `installed` font families, as installed; empty for none.
+QString firstInstalledFace(const QStringList& candidates, const QStringList& installed);
 
 // The pictures compiled into the program, each decoded once and shared by every window and
 // holder that shows it, so that showing a picture is a pointer store.
@@ -61,13 +64,14 @@ private:
     void decode(Entry& entry);
 
     std::map<std::string, Entry, std::less<>> pictures_;
-    bool deferred_ = false;
 };
 
 PictureStore& pictureStore();
 
 // Every window alive, for the frame pacer to put on the screen.
 std::vector<Window*>& liveWindows();
+// A window on the screen other than `besides`, if there is one.
+const QWidget* otherShownWindow(const QWidget* besides);
 
 // A window's client area: draws the window's background picture, reports mouse presses on
 // itself, moves a borderless window by dragging, and runs the wait of a modal show.

@@ -27,6 +27,19 @@ namespace ui {
 
 namespace detail {
 
+QString firstInstalledFace(const QStringList& candidates, const QStringList& installed) {
+    for (const QString& candidate : candidates) { // substitutes come lowercased
+        const auto match =
+            std::find_if(installed.cbegin(), installed.cend(), [&](const QString& name) {
+                return name.compare(candidate, Qt::CaseInsensitive) == 0;
+            });
+        if (match != installed.cend()) {
+            return *match;
+        }
+    }
+    return {};
+}
+
 namespace {
 
 // The face that renders a family: the family itself when it is installed, else its first
@@ -39,19 +52,10 @@ QString renderedFace(const QString& family) {
     if (const auto known = faces.constFind(family); known != faces.cend()) {
         return *known;
     }
-    const QStringList installed = QFontDatabase::families();
-    QString face = family;
-    QStringList candidates{family};
-    candidates += QFont::substitutes(family);
-    for (const QString& candidate : candidates) { // substitutes come lowercased
-        const auto match =
-            std::find_if(installed.cbegin(), installed.cend(), [&](const QString& name) {
-                return name.compare(candidate, Qt::CaseInsensitive) == 0;
-            });
-        if (match != installed.cend()) {
-            face = *match;
-            break;
-        }
+    QString face = firstInstalledFace(QStringList{family} + QFont::substitutes(family),
+                                      QFontDatabase::families());
+    if (face.isEmpty()) {
+        face = family;
     }
     faces.insert(family, face);
     return face;
@@ -158,9 +162,7 @@ const QPixmap* PictureStore::picture(std::string_view resource) {
 }
 
 const QPixmap* PictureStore::deferredPicture(std::string_view resource) {
-    Entry& found = entry(resource);
-    deferred_ = deferred_ || !found.decoded;
-    return &found.pixmap;
+    return &entry(resource).pixmap;
 }
 
 Rect PictureStore::area(std::string_view resource) {
@@ -168,10 +170,6 @@ Rect PictureStore::area(std::string_view resource) {
 }
 
 void PictureStore::decodeDeferred() {
-    if (!deferred_) {
-        return;
-    }
-    deferred_ = false;
     for (auto& [resource, found] : pictures_) {
         if (!found.decoded) {
             decode(found);
@@ -284,17 +282,15 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-namespace {
-bool anotherWindowShown(const QWidget* closing) {
+const QWidget* otherShownWindow(const QWidget* besides) {
     for (const Window* window : liveWindows()) {
         const QWidget* surface = WindowWidgets::surfaceOf(*window);
-        if (surface != closing && surface->isVisible()) {
-            return true;
+        if (surface != besides && surface->isVisible()) {
+            return surface;
         }
     }
-    return false;
+    return nullptr;
 }
-} // namespace
 
 void SurfaceWidget::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
@@ -303,7 +299,7 @@ void SurfaceWidget::closeEvent(QCloseEvent* event) {
     }
     // The program ends when its last window closes. A handler under way cannot be unwound to
     // the event loop, which would end it: the program ends here, at once.
-    if (handlerGate.underWay() && !anotherWindowShown(this)) {
+    if (handlerGate.underWay() && otherShownWindow(this) == nullptr) {
         endProgram();
     }
     if (modalLoop_ != nullptr) {
@@ -364,24 +360,12 @@ Window::~Window() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
 
-namespace {
-// The window a window without an owner is centred on: the program's first, the main window.
-const QWidget* mainWindowBesides(const Window* window) {
-    for (const Window* other : detail::liveWindows()) {
-        const QWidget* surface = detail::WindowWidgets::surfaceOf(*other);
-        if (other != window && surface->isVisible()) {
-            return surface;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
 void Window::show() {
     QWidget* surface = widgets_->surface.get();
     const QSize size(layout_.clientSize.width, layout_.clientSize.height);
+    // A window without an owner is centred on the window already shown: the main window.
     const QWidget* owner =
-        layout_.placement == Placement::CenterOwner ? mainWindowBesides(this) : nullptr;
+        layout_.placement == Placement::CenterOwner ? detail::otherShownWindow(surface) : nullptr;
     if (owner != nullptr) {
         // The client area over the owner's: a frame the window manager adds grows around it.
         surface->setGeometry(
@@ -415,7 +399,7 @@ void Window::showModal() {
     // A Wayland compositor learns that a window belongs to another only from its transient
     // parent; without one it may put the window under the one it blocks. On X11 the window
     // keeps no owner, which would take it out of the task bar.
-    if (const QWidget* blocked = mainWindowBesides(this);
+    if (const QWidget* blocked = detail::otherShownWindow(&surface);
         blocked != nullptr && QGuiApplication::platformName() != QLatin1String("xcb")) {
         surface.winId();
         surface.windowHandle()->setTransientParent(blocked->windowHandle());

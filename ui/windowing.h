@@ -212,9 +212,7 @@ public:
             background_ = holder.picture();
             // What it covers is added to the changed area when the window is next painted.
             backgroundChanged_ = true;
-            if (!detail::handlerGate.busy()) [[unlikely]] {
-                scheduleRepaint();
-            }
+            repaintUnlessBusy();
         }
         detail::framePacer.tick();
     }
@@ -226,6 +224,13 @@ private:
     friend class detail::HandlerGate;
     friend struct detail::WindowWidgets;
 
+    // A change outside a busy handler goes on the screen through the event loop; a busy
+    // handler's changes wait for the frame pacer.
+    void repaintUnlessBusy() {
+        if (!detail::handlerGate.busy()) [[unlikely]] {
+            scheduleRepaint();
+        }
+    }
     void scheduleRepaint();
     bool repaintNow(); // whether anything was painted
     // What changed since the window last took its changes: the areas to paint.
@@ -264,9 +269,7 @@ public:
         }
         length_ = text.size();
         changed_ = true;
-        if (!detail::handlerGate.busy()) [[unlikely]] {
-            owner_->scheduleRepaint();
-        }
+        owner_->repaintUnlessBusy();
         detail::framePacer.tick();
     }
 

@@ -88,18 +88,19 @@ def package_note(binary):
     return json.loads(found.group(1))
 
 
-class InstallTest(unittest.TestCase):
-    """cmake --install into a fresh prefix: each file where the standards put it, each valid."""
+class InstalledTestCase(unittest.TestCase):
+    """A class of tests on the build installed, once for the class, into a scratch prefix."""
 
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-install-")
-        cls.prefix = Path(cls.scratch.name) / "usr"
+        scratch = tempfile.TemporaryDirectory(prefix="nupera-install-")
+        cls.addClassCleanup(scratch.cleanup)
+        cls.prefix = Path(scratch.name) / "usr"
         install_into(cls.prefix)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
+
+class InstallTest(InstalledTestCase):
+    """cmake --install into a fresh prefix: each file where the standards put it, each valid."""
 
     def test_every_file_lands_in_its_standard_place_and_nothing_else(self):
         self.assertEqual(files_under(self.prefix), INSTALLED)
@@ -151,21 +152,15 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(entry["StartupWMClass"], "nupera-bench")
 
 
-class ManualTest(unittest.TestCase):
+class ManualTest(InstalledTestCase):
     """The installed manual page renders without a warning and says what the program does."""
 
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-manual-")
-        prefix = Path(cls.scratch.name)
-        install_into(prefix)
-        cls.page = prefix / "share/man/man6/nupera-bench.6"
+        super().setUpClass()
+        cls.page = cls.prefix / "share/man/man6/nupera-bench.6"
         env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
         cls.rendered = run("man", "--warnings", "-l", cls.page, env=env)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
 
     def test_renders_without_a_warning(self):
         self.assertEqual(self.rendered.returncode, 0, self.rendered.stderr)
@@ -199,20 +194,14 @@ class ManualTest(unittest.TestCase):
             self.assertRegex(text, rf"(?m)^       {status} ")
 
 
-class IdentityTest(unittest.TestCase):
+class IdentityTest(InstalledTestCase):
     """The identity record in the binary's ELF note and in the AppStream metainfo."""
 
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory(prefix="nupera-identity-")
-        prefix = Path(cls.scratch.name)
-        install_into(prefix)
-        cls.metainfo = ET.parse(prefix / f"share/metainfo/{APP_ID}.metainfo.xml").getroot()
-        cls.installed_binary = prefix / PROGRAM
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
+        super().setUpClass()
+        cls.metainfo = ET.parse(cls.prefix / f"share/metainfo/{APP_ID}.metainfo.xml").getroot()
+        cls.installed_binary = cls.prefix / PROGRAM
 
     def test_binary_carries_the_whole_record_in_its_package_note(self):
         for binary in (BINARY, self.installed_binary):
