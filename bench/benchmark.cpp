@@ -2,26 +2,27 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The pass against the least a step may do, painting against no painting, start-up against a
-// bare Qt window with one captioned button, and how late a pass ends; each figure a few times,
-// printed side by side.
+// The pass against the least a step may do and against itself without painting, what painting
+// costs at one and at two device pixels a pixel, start-up against a bare Qt window with one
+// captioned button, and how late a pass ends; each figure a few times, printed side by side.
+//
+// Noise is made to cancel rather than averaged away: the benchmark's thread stays on one CPU
+// (the idlest at the start), the step limit, the pass and the pass without painting take turns
+// within every repeat (in an order that reverses from one repeat to the next), each begins
+// early in a second so that it lasts its whole length, and ratios are taken within a repeat.
+// Repeats go on until their min and median agree; a run whose figures still do not hold still
+// says so beside its summary (noisy=1) instead of failing.
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
 #include "bench/limit_loop.h"
-#include "main_window/form1.h"
-#include "run/local_clock.h"
+#include "bench/machine.h"
+#include "bench/pass_bench.h"
+#include "bench/startup_probe.h"
 #include "ui/windowing.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QPushButton>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
 
 #include <sys/wait.h>
 
@@ -31,7 +32,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <string_view>
@@ -43,20 +43,39 @@ extern char** environ;
 namespace {
 
 struct Options {
-    int passSeconds = 2;
-    int repeats = 5;
+    int passSeconds = 1;
+    int repeats = 0; // 0: as many as it takes, within kLeastRepeats and kMostRepeats
+    int cpu = -1;    // -1: the idlest
     bool onePass = false;
-    bool onePassPainted = false;
     bool oneStepLimitLoop = false;
+    bool framesOnly = false;
 };
 
+constexpr int kLeastRepeats = 5;
+constexpr int kMostRepeats = 9;
+constexpr int kRoundsPerRepeat = 3;
+// Min and median within this of each other: more repeats would not move the figures.
+constexpr double kAgreement = 0.02;
+// A spread over its repeats beyond this, of the step limit or of the pass over it, makes the
+// run noisy: a change to the pass of that size could not be told from the machine's moods.
+constexpr double kNoisySpread = 0.15;
+// The paint cost at the other scale is taken in a child process of a few repeats.
+constexpr int kOtherScaleRepeats = 3;
+constexpr int kFramesTimed = 200;
+constexpr double kWarmUpSeconds = 3;
+
 [[noreturn]] void usage() {
-    std::fprintf(stderr,
-                 "usage: nupera-bench-benchmark [--pass-seconds N (1-10, default 2)]\n"
-                 "                              [--repeats N (default 5)]\n"
-                 "                              [--one-pass | --one-step-limit-loop]\n"
-                 "  --one-pass             run a single pass without painting, print steps=N\n"
-                 "  --one-step-limit-loop  run the step-limit loop once, print steps=N\n");
+    std::fprintf(
+        stderr,
+        "usage: nupera-bench-benchmark [--pass-seconds N (1-10, default 1)]\n"
+        "                              [--repeats N (default %d to %d: until min and median\n"
+        "                              agree)]\n"
+        "                              [--cpu N (default: the idlest)]\n"
+        "                              [--one-pass | --one-step-limit-loop | --frames-only]\n"
+        "  --one-pass             run a single pass without painting, print steps=N\n"
+        "  --one-step-limit-loop  run the step-limit loop once, print steps=N\n"
+        "  --frames-only          painted passes and timed frames only, one line a repeat\n",
+        kLeastRepeats, kMostRepeats);
     std::exit(2);
 }
 
@@ -81,12 +100,14 @@ Options parseOptions(int argc, char** argv) {
             options.passSeconds = numberArgument(argc, argv, at, 1, 10);
         } else if (argument == "--repeats") {
             options.repeats = numberArgument(argc, argv, at, 1, 100);
+        } else if (argument == "--cpu") {
+            options.cpu = numberArgument(argc, argv, at, 0, CPU_SETSIZE - 1);
         } else if (argument == "--one-pass") {
             options.onePass = true;
-        } else if (argument == "--one-pass-painted") {
-            options.onePass = options.onePassPainted = true;
         } else if (argument == "--one-step-limit-loop") {
             options.oneStepLimitLoop = true;
+        } else if (argument == "--frames-only") {
+            options.framesOnly = true;
         } else {
             usage();
         }
@@ -94,173 +115,81 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-std::int64_t nanoseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+// --- Figures --------------------------------------------------------------------------------
 
-// Counts the frames the window actually paints.
-class PaintCounter final : public QObject {
-public:
-    std::int64_t paints = 0;
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
+    // How far apart the extremes are, as a fraction of the least.
+    double width() const { return min > 0 ? max / min - 1 : 0; }
+    bool settled() const { return min > 0 && median / min - 1 <= kAgreement; }
 };
 
-struct PassRun {
-    std::int64_t steps = 0;
-    double seconds = 0;
-    std::int64_t framesPainted = 0;   // paint events of the window during the pass
-    std::int64_t framesPresented = 0; // the frame pacer's own count
-    double endLateMs = 0;             // after CLOCK_REALTIME reached the stop second
+Spread spreadOf(std::vector<double> values) {
+    if (values.empty()) {
+        return {};
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
+
+void printRow(const char* figure, const char* format, const Spread& spread) {
+    char cells[3][32];
+    std::snprintf(cells[0], sizeof cells[0], format, spread.min);
+    std::snprintf(cells[1], sizeof cells[1], format, spread.median);
+    std::snprintf(cells[2], sizeof cells[2], format, spread.max);
+    std::printf("%-60s %10s %10s %10s\n", figure, cells[0], cells[1], cells[2]);
+}
+
+// --- Painting at another scale --------------------------------------------------------------
+
+struct FramesFigures {
+    std::vector<double> fps;
+    std::vector<double> frameMs;
+    std::vector<double> paintCost; // per cent of the pass
 };
 
-void letEventsThrough() {
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 50) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+void addFrames(FramesFigures& figures, double fps, double frameSeconds) {
+    figures.fps.push_back(fps);
+    figures.frameMs.push_back(frameSeconds * 1e3);
+    figures.paintCost.push_back(fps * frameSeconds * 100.0);
 }
 
-int secondsValue(const run::SecondText& text) {
-    return (text.digits[0] - '0') * 10 + (text.digits[1] - '0');
-}
-
-run::SecondText secondText(int value) {
-    return {{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}};
-}
-
-// The main window's toolkit widget, found as any toolkit tool finds it: by its name.
-QWidget* mainWindowWidget() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("Form1")) {
-            return widget;
+// Runs this benchmark again with QT_SCALE_FACTOR=`scale` for its frames only, on `cpu`, and
+// reads what it measured.
+FramesFigures framesAtScale(const char* self, const char* scale, const Options& options, int cpu) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!std::string_view(*variable).starts_with("QT_SCALE_FACTOR=")) {
+            environment.emplace_back(*variable);
         }
     }
-    std::fprintf(stderr, "the main window is missing\n");
-    std::exit(1);
-}
-
-int localSeconds(std::time_t instant) {
-    std::tm local{};
-    localtime_r(&instant, &local);
-    return local.tm_sec;
-}
-
-// Runs passes on the real main window with the program's own clock, as a click on START runs
-// them. A shorter pass than ten seconds comes from moving the stop second nearer: the pass
-// lets events through as soon as it starts (to put its first frame on the screen), and a
-// timer waiting there sets `stopSecond` to passSeconds after the start second. Nothing else
-// of the pass changes.
-class PassBench {
-public:
-    explicit PassBench(int passSeconds) : passSeconds_(passSeconds), form_(clock_) {
-        form_.show();
-        QWidget* surface = mainWindowWidget();
-        QElapsedTimer waited;
-        waited.start();
-        while (surface->windowHandle() == nullptr || !surface->windowHandle()->isExposed()) {
-            if (waited.elapsed() > 10'000) {
-                std::fprintf(stderr, "the main window never showed\n");
-                std::exit(1);
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        letEventsThrough();
-        start_ = surface->findChild<QPushButton*>(QStringLiteral("Command1"));
-        surface->installEventFilter(&paintCounter_);
+    environment.push_back(std::string("QT_SCALE_FACTOR=") + scale);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
     }
-
-    PassRun run(bool painting) {
-        ui::detail::framePacer.setLivePainting(painting);
-        letEventsThrough();
-        const int frameStepBefore = form_.frameStep;
-        const std::int64_t paintsBefore = paintCounter_.paints;
-        const std::int64_t presentedBefore = ui::detail::framePacer.framesPresented();
-        bool stopMoved = false;
-        if (passSeconds_ < 10) {
-            QTimer::singleShot(0, [&] {
-                const int startSecond = (secondsValue(form_.stopSecond) + 50) % 60;
-                form_.stopSecond = secondText((startSecond + passSeconds_) % 60);
-                stopMoved = true;
-            });
-        }
-
-        const std::time_t secondBefore = time(nullptr);
-        const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
-        start_->click();
-        const std::int64_t endedRealtime = nanoseconds(CLOCK_REALTIME);
-        const std::int64_t ended = nanoseconds(CLOCK_MONOTONIC);
-        if (passSeconds_ < 10 && !stopMoved) {
-            std::fprintf(stderr, "the pass ended before its stop second could be moved\n");
-            std::exit(1);
-        }
-
-        PassRun pass;
-        pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;
-        pass.seconds = static_cast<double>(ended - began) / 1e9;
-        pass.framesPainted = paintCounter_.paints - paintsBefore;
-        pass.framesPresented = ui::detail::framePacer.framesPresented() - presentedBefore;
-        // The pass read its start second from the coarse clock just after secondBefore.
-        const int startSecond = (secondsValue(form_.stopSecond) + 60 - passSeconds_) % 60;
-        const std::time_t passStart =
-            localSeconds(secondBefore) == startSecond ? secondBefore : secondBefore + 1;
-        const std::int64_t stopInstant =
-            (static_cast<std::int64_t>(passStart) + passSeconds_) * 1'000'000'000;
-        pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;
-        ui::detail::framePacer.setLivePainting(true);
-        return pass;
+    envp.push_back(nullptr);
+    std::string seconds = std::to_string(options.passSeconds);
+    // A brief run (one repeat) stays brief.
+    std::string repeats = std::to_string(options.repeats == 1 ? 1 : kOtherScaleRepeats);
+    std::string cpuText = std::to_string(cpu);
+    std::vector<char*> arguments = {const_cast<char*>(self),
+                                    const_cast<char*>("--frames-only"),
+                                    const_cast<char*>("--pass-seconds"),
+                                    seconds.data(),
+                                    const_cast<char*>("--repeats"),
+                                    repeats.data()};
+    if (cpu >= 0) {
+        arguments.push_back(const_cast<char*>("--cpu"));
+        arguments.push_back(cpuText.data());
     }
+    arguments.push_back(nullptr);
 
-    // What one frame of a pass costs, measured directly (median of `frames`): the whole window
-    // repainted, then the window system's traffic let through, as the frame pacer does it.
-    double frameSeconds(int frames) {
-        QWidget* surface = mainWindowWidget();
-        std::vector<double> times;
-        for (int frame = 0; frame < frames; ++frame) {
-            const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
-            surface->repaint();
-            QCoreApplication::processEvents();
-            times.push_back(static_cast<double>(nanoseconds(CLOCK_MONOTONIC) - began) / 1e9);
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-private:
-    int passSeconds_;
-    run::LocalClock clock_;
-    Form1 form_;
-    QPushButton* start_ = nullptr;
-    PaintCounter paintCounter_;
-};
-
-// --- Start-up -------------------------------------------------------------------------------
-
-struct StartupRun {
-    double milliseconds = 0; // from starting the process to its first frame on the screen
-    double peakMiB = 0;      // peak resident memory up to then
-};
-
-template <typename Number>
-bool readNumber(std::string_view said, std::string_view key, Number& value) {
-    const std::size_t at = said.find(key);
-    if (at == std::string_view::npos) {
-        return false;
-    }
-    const char* begin = said.data() + at + key.size();
-    return std::from_chars(begin, said.data() + said.size(), value).ec == std::errc();
-}
-
-StartupRun startProbe(const char* path, const char* argument = nullptr) {
     int output[2];
     if (pipe(output) != 0) {
         std::perror("pipe");
@@ -269,15 +198,11 @@ StartupRun startProbe(const char* path, const char* argument = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     posix_spawn_file_actions_addclose(&actions, output[1]);
-    char* arguments[] = {const_cast<char*>(path), const_cast<char*>(argument), nullptr};
-
     pid_t child = 0;
-    const std::int64_t started = nanoseconds(CLOCK_MONOTONIC);
-    if (posix_spawn(&child, path, &actions, nullptr, arguments, environ) != 0) {
-        std::perror(path);
+    if (posix_spawn(&child, self, &actions, nullptr, arguments.data(), envp.data()) != 0) {
+        std::perror(self);
         std::exit(1);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -291,59 +216,34 @@ StartupRun startProbe(const char* path, const char* argument = nullptr) {
     int status = 0;
     waitpid(child, &status, 0);
 
-    long long firstFrame = 0;
-    long peakKiB = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        !readNumber(said, "first_frame_ns=", firstFrame) ||
-        !readNumber(said, "peak_rss_kib=", peakKiB)) {
-        std::fprintf(stderr, "%s did not report its first frame:\n%s", path, said.c_str());
-        std::exit(1);
-    }
-    return {static_cast<double>(firstFrame - started) / 1e6, static_cast<double>(peakKiB) / 1024};
-}
-
-// --- Figures --------------------------------------------------------------------------------
-
-struct Spread {
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
-}
-
-void printRow(const char* figure, const char* format, const Spread& spread) {
-    char cells[3][32];
-    std::snprintf(cells[0], sizeof cells[0], format, spread.min);
-    std::snprintf(cells[1], sizeof cells[1], format, spread.median);
-    std::snprintf(cells[2], sizeof cells[2], format, spread.max);
-    std::printf("%-52s %12s %12s %12s\n", figure, cells[0], cells[1], cells[2]);
-}
-
-std::string firstLineWith(const char* path, std::string_view key) {
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.starts_with(key)) {
-            const std::size_t colon = line.find(':');
-            return colon == std::string::npos
-                       ? line
-                       : line.substr(line.find_first_not_of(" \t", colon + 1));
+    FramesFigures figures;
+    for (std::size_t at = 0; (at = said.find("frames fps=", at)) != std::string::npos; ++at) {
+        double fps = 0;
+        double frameMs = 0;
+        if (std::sscanf(said.c_str() + at, "frames fps=%lf frame_ms=%lf", &fps, &frameMs) == 2) {
+            addFrames(figures, fps, frameMs / 1e3);
         }
     }
-    return "unknown";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || figures.fps.empty()) {
+        std::fprintf(stderr, "the benchmark at QT_SCALE_FACTOR=%s measured nothing:\n%s", scale,
+                     said.c_str());
+        std::exit(1);
+    }
+    return figures;
 }
 
-std::string fileText(const char* path) {
-    std::ifstream file(path);
-    std::string text;
-    std::getline(file, text);
-    return text.empty() ? "unknown" : text;
+int pinnedCpu(const Options& options) {
+    const int cpu = options.cpu >= 0 ? options.cpu : bench::mostIdleCpu();
+    if (cpu < 0 || !bench::pinToCpu(cpu)) {
+        return -1;
+    }
+    return cpu;
+}
+
+std::string scaleText(double scale) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", scale);
+    return text;
 }
 
 } // namespace
@@ -351,9 +251,7 @@ std::string fileText(const char* path) {
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     if (options.oneStepLimitLoop) {
-        // Starting just after a second begins, the loop lasts its whole length.
-        for (const std::time_t second = std::time(nullptr); std::time(nullptr) == second;) {
-        }
+        bench::startEarlyInASecond();
         const bench::LoopRun loop = bench::runStepLimitLoop(options.passSeconds);
         std::printf("steps=%lld\n", static_cast<long long>(loop.steps));
         return 0;
@@ -366,78 +264,130 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     ui::Application application(qtArgc, argv,
                                 {.name = "nupera-bench-benchmark", .version = "1.00"});
-    PassBench passes(options.passSeconds);
+    // Pinned once the toolkit's own threads run, so that they stay free to go elsewhere.
+    const bench::MachineState machine = bench::readMachineState();
+    const std::string cpusAllowed = bench::allowedCpus();
+    const int cpu = options.onePass ? -1 : pinnedCpu(options);
+    bench::PassBench passes(options.passSeconds);
 
     if (options.onePass) {
-        // Starting just after a second begins, the pass lasts its whole length.
-        const std::time_t second = time(nullptr);
-        while (time(nullptr) == second) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-        const PassRun pass = passes.run(options.onePassPainted);
+        const bench::PassRun pass = passes.run(false);
         std::printf("steps=%lld\n", static_cast<long long>(pass.steps));
         return 0;
     }
-
-    std::printf("nupera-bench benchmark: platform %s, passes of %d s, %d repeats\n",
-                qPrintable(QGuiApplication::platformName()), options.passSeconds, options.repeats);
-    std::printf(
-        "CPU %s, clock source %s\n", firstLineWith("/proc/cpuinfo", "model name").c_str(),
-        fileText("/sys/devices/system/clocksource/clocksource0/current_clocksource").c_str());
-    std::fflush(stdout);
-
-    const auto nanosecondsPerStep = [](std::int64_t steps, double seconds) {
-        return seconds * 1e9 / static_cast<double>(steps);
-    };
-    // Per step in nanoseconds, each repeat's figures taken side by side in the same moments.
-    std::vector<double> stepLimit, countText, countTextCoarse, pass, unpaintedPass,
-        passOverStepLimit, passOverCountText, fps, presentedFps, paintCost, frameMs, framePaintCost,
-        endLate;
-    for (int repeat = 0; repeat < options.repeats; ++repeat) {
-        const bench::LoopRun limitLoop = bench::runStepLimitLoop(options.passSeconds);
-        stepLimit.push_back(nanosecondsPerStep(limitLoop.steps, limitLoop.seconds));
-        const bench::LoopRun textLoop = bench::runCountTextLoop(options.passSeconds);
-        countText.push_back(nanosecondsPerStep(textLoop.steps, textLoop.seconds));
-        const bench::LoopRun coarseLoop = bench::runCountTextLoopCoarseClock(options.passSeconds);
-        countTextCoarse.push_back(nanosecondsPerStep(coarseLoop.steps, coarseLoop.seconds));
-        // Alternate the order so that a drift of the machine's speed falls on both.
-        PassRun painted, unpainted;
-        if (repeat % 2 == 0) {
-            painted = passes.run(true);
-            unpainted = passes.run(false);
-        } else {
-            unpainted = passes.run(false);
-            painted = passes.run(true);
+    if (options.framesOnly) {
+        // Its CPU was busy with the benchmark that started it until now.
+        bench::keepBusy(1);
+        for (int repeat = 0; repeat < std::max(options.repeats, 1); ++repeat) {
+            const bench::PassRun painted = passes.run(true);
+            std::printf("frames fps=%.3f frame_ms=%.5f\n", painted.framesPerSecond(),
+                        passes.frameSeconds(kFramesTimed) * 1e3);
+            std::fflush(stdout);
         }
-        pass.push_back(nanosecondsPerStep(painted.steps, painted.seconds));
-        unpaintedPass.push_back(nanosecondsPerStep(unpainted.steps, unpainted.seconds));
-        fps.push_back(static_cast<double>(painted.framesPainted) / painted.seconds);
-        presentedFps.push_back(static_cast<double>(painted.framesPresented) / painted.seconds);
-        passOverStepLimit.push_back(pass.back() / stepLimit.back());
-        passOverCountText.push_back(pass.back() / countText.back());
-        paintCost.push_back((1.0 - unpaintedPass.back() / pass.back()) * 100.0);
-        const double frameSeconds = passes.frameSeconds(100);
-        frameMs.push_back(frameSeconds * 1e3);
-        framePaintCost.push_back(fps.back() * frameSeconds * 100.0);
-        endLate.push_back(painted.endLateMs);
-        endLate.push_back(unpainted.endLateMs);
+        return 0;
     }
 
+    const double scale = qGuiApp->devicePixelRatio();
+    std::printf("nupera-bench benchmark: platform %s at scale %s, passes of %d s\n",
+                qPrintable(QGuiApplication::platformName()), scaleText(scale).c_str(),
+                options.passSeconds);
+    std::printf("CPU %s, clock source %s; ", machine.cpuModel.c_str(), machine.clockSource.c_str());
+    if (cpu >= 0) {
+        std::printf("the benchmark's thread pinned to CPU %d (of %s)\n", cpu, cpusAllowed.c_str());
+    } else {
+        std::printf("not pinned (CPUs %s)\n", cpusAllowed.c_str());
+    }
+    std::printf("load average at the start: %s\n\n", machine.loadAverage.c_str());
+    std::fflush(stdout);
+    bench::keepBusy(kWarmUpSeconds);
+
+    // Per step in nanoseconds; each repeat's runs side by side, in turns.
+    std::vector<double> stepLimit, pass, unpaintedPass, passOverStepLimit, unpaintedOverStepLimit,
+        pairedPaintCost, endLate;
+    FramesFigures frames;
+    const int least = options.repeats > 0 ? options.repeats : kLeastRepeats;
+    const int most = options.repeats > 0 ? options.repeats : kMostRepeats;
+    bool settled = false;
+    int repeats = 0;
+    int rounds = 0;
+    while (repeats < most) {
+        // A repeat is a few rounds, and its figures their medians: on a shared machine a round
+        // now and then meets a CPU slowed for a second or two by others' work.
+        std::vector<double> roundLimit, roundPass, roundUnpainted, roundRatio, roundUnpaintedRatio,
+            roundPaintCost, roundFps;
+        for (int round = 0; round < kRoundsPerRepeat; ++round, ++rounds) {
+            bench::LoopRun limitLoop;
+            bench::PassRun painted, unpainted;
+            const auto runLimit = [&] {
+                bench::startEarlyInASecond();
+                limitLoop = bench::runStepLimitLoop(options.passSeconds);
+            };
+            // ABC then CBA: each run has the same neighbours on average, so a drift of the
+            // machine's speed falls on all three alike.
+            if (rounds % 2 == 0) {
+                runLimit();
+                painted = passes.run(true);
+                unpainted = passes.run(false);
+            } else {
+                unpainted = passes.run(false);
+                painted = passes.run(true);
+                runLimit();
+            }
+            roundLimit.push_back(limitLoop.seconds * 1e9 / static_cast<double>(limitLoop.steps));
+            roundPass.push_back(painted.nanosecondsPerStep());
+            roundUnpainted.push_back(unpainted.nanosecondsPerStep());
+            roundRatio.push_back(roundPass.back() / roundLimit.back());
+            roundUnpaintedRatio.push_back(roundUnpainted.back() / roundLimit.back());
+            roundPaintCost.push_back((1.0 - roundUnpainted.back() / roundPass.back()) * 100.0);
+            roundFps.push_back(painted.framesPerSecond());
+            endLate.push_back(painted.endLateMs);
+            endLate.push_back(unpainted.endLateMs);
+        }
+        ++repeats;
+        stepLimit.push_back(spreadOf(roundLimit).median);
+        pass.push_back(spreadOf(roundPass).median);
+        unpaintedPass.push_back(spreadOf(roundUnpainted).median);
+        passOverStepLimit.push_back(spreadOf(roundRatio).median);
+        unpaintedOverStepLimit.push_back(spreadOf(roundUnpaintedRatio).median);
+        pairedPaintCost.push_back(spreadOf(roundPaintCost).median);
+        addFrames(frames, spreadOf(roundFps).median, passes.frameSeconds(kFramesTimed));
+        std::printf("repeat %2d: step limit %.3f ns, pass %.3f ns (%.3f x), without painting "
+                    "%.3f ns, %.1f frames/s of %.3f ms\n",
+                    repeats, stepLimit.back(), pass.back(), passOverStepLimit.back(),
+                    unpaintedPass.back(), frames.fps.back(), frames.frameMs.back());
+        std::fflush(stdout);
+        settled = spreadOf(stepLimit).settled() && spreadOf(pass).settled() &&
+                  spreadOf(unpaintedPass).settled() && spreadOf(passOverStepLimit).settled();
+        if (repeats >= least && (settled || options.repeats > 0)) {
+            break;
+        }
+    }
+
+    // The paint cost at the other scale of the two: 2 if this run is at 1, else 1.
+    const bool atOne = scale == 1.0;
+    const FramesFigures otherFrames =
+        framesAtScale("/proc/self/exe", atOne ? "2" : "1", options, cpu);
+    const FramesFigures& framesAt1 = atOne ? frames : otherFrames;
+    const FramesFigures& framesAt2 = atOne ? otherFrames : frames;
+
+    // Start-up is measured as a user meets it: on whichever CPUs the system picks.
+    bench::restoreCpus();
     std::vector<double> startup, minimalStartup, buttonStartup, rss, minimalRss, buttonRss,
         startupOverButton, rssOverButton, startupOverBare, rssOverBare;
     // The first start of each reads the files from disk.
-    startProbe(NUPERA_STARTUP_PROGRAM);
-    startProbe(NUPERA_STARTUP_MINIMAL);
-    startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
+    bench::startProbe(NUPERA_STARTUP_PROGRAM);
+    bench::startProbe(NUPERA_STARTUP_MINIMAL);
+    bench::startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
     // A start takes some 20 ms, and a busy machine stretches single starts by a third either
     // way: each repeat's figure is the median of a few starts, taken in turns.
     constexpr int kStartsPerRepeat = 5;
-    for (int repeat = 0; repeat < options.repeats; ++repeat) {
+    for (int repeat = 0; repeat < repeats; ++repeat) {
         std::vector<double> oursMs, bareMs, buttonMs, oursMiB, bareMiB, buttonMiB;
         for (int start = 0; start < kStartsPerRepeat; ++start) {
-            const StartupRun ours = startProbe(NUPERA_STARTUP_PROGRAM);
-            const StartupRun bareWindow = startProbe(NUPERA_STARTUP_MINIMAL);
-            const StartupRun buttonWindow = startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
+            const bench::StartupRun ours = bench::startProbe(NUPERA_STARTUP_PROGRAM);
+            const bench::StartupRun bareWindow = bench::startProbe(NUPERA_STARTUP_MINIMAL);
+            const bench::StartupRun buttonWindow =
+                bench::startProbe(NUPERA_STARTUP_MINIMAL, "--with-button");
             oursMs.push_back(ours.milliseconds);
             bareMs.push_back(bareWindow.milliseconds);
             buttonMs.push_back(buttonWindow.milliseconds);
@@ -457,19 +407,22 @@ int main(int argc, char** argv) {
         rssOverBare.push_back(rss.back() / minimalRss.back());
     }
 
-    std::printf("\n%-52s %12s %12s %12s\n", "figure", "min", "median", "max");
-    printRow("step limit: cadence, picture store, time() (ns/step)", "%.2f", spreadOf(stepLimit));
-    printRow("count-text loop: step limit + to_chars (ns/step)", "%.2f", spreadOf(countText));
-    printRow("count-text loop, CLOCK_REALTIME_COARSE (ns/step)", "%.2f", spreadOf(countTextCoarse));
-    printRow("pass (ns/step)", "%.2f", spreadOf(pass));
+    std::printf("\n%-60s %10s %10s %10s\n", "figure", "min", "median", "max");
+    printRow("step limit: cadence, picture store, time() (ns/step)", "%.3f", spreadOf(stepLimit));
+    printRow("pass (ns/step)", "%.3f", spreadOf(pass));
+    printRow("pass without painting (ns/step)", "%.3f", spreadOf(unpaintedPass));
     printRow("pass / step limit", "%.3f", spreadOf(passOverStepLimit));
-    printRow("pass / count-text loop", "%.3f", spreadOf(passOverCountText));
-    printRow("pass: frames painted per second", "%.1f", spreadOf(fps));
-    printRow("pass: frames the pacer counts per second", "%.1f", spreadOf(presentedFps));
-    printRow("pass without painting (ns/step)", "%.2f", spreadOf(unpaintedPass));
-    printRow("paint cost, from the step times (%)", "%.2f", spreadOf(paintCost));
-    printRow("one frame: repaint and events (ms)", "%.3f", spreadOf(frameMs));
-    printRow("paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framePaintCost));
+    printRow("pass without painting / step limit", "%.3f", spreadOf(unpaintedOverStepLimit));
+    printRow("paint cost, paired: pass against it without painting (%)", "%.2f",
+             spreadOf(pairedPaintCost));
+    printRow("at 1x: frames painted per second", "%.1f", spreadOf(framesAt1.fps));
+    printRow("at 1x: one frame, new picture and count shown (ms)", "%.3f",
+             spreadOf(framesAt1.frameMs));
+    printRow("at 1x: paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framesAt1.paintCost));
+    printRow("at 2x: frames painted per second", "%.1f", spreadOf(framesAt2.fps));
+    printRow("at 2x: one frame, new picture and count shown (ms)", "%.3f",
+             spreadOf(framesAt2.frameMs));
+    printRow("at 2x: paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framesAt2.paintCost));
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
     printRow("start-up, bare window with a START button (ms)", "%.1f", spreadOf(buttonStartup));
     printRow("start-up, bare Qt window (ms)", "%.1f", spreadOf(minimalStartup));
@@ -481,11 +434,28 @@ int main(int argc, char** argv) {
     printRow("peak RSS ratio (program / button window)", "%.3f", spreadOf(rssOverButton));
     printRow("peak RSS ratio (program / bare window)", "%.3f", spreadOf(rssOverBare));
     printRow("pass ends after the stop second (ms)", "%.2f", spreadOf(endLate));
-    std::printf("\npass_over_step_limit=%.2f pass_over_count_text=%.2f fps=%.0f "
-                "paint_cost_pct=%.1f startup_ratio=%.2f rss_ratio=%.2f end_late_ms=%.1f\n",
-                spreadOf(passOverStepLimit).median, spreadOf(passOverCountText).median,
-                spreadOf(fps).median, spreadOf(paintCost).median,
-                spreadOf(startupOverButton).median, spreadOf(rssOverButton).median,
-                spreadOf(endLate).median);
+
+    const Spread limitSpread = spreadOf(stepLimit);
+    const Spread ratioSpread = spreadOf(passOverStepLimit);
+    const bool noisy = limitSpread.width() > kNoisySpread || ratioSpread.width() > kNoisySpread ||
+                       (options.repeats == 0 && !settled);
+    std::printf("\n%d repeat%s of %d rounds; min and median %s; load average at the end: %s\n",
+                repeats, repeats == 1 ? "" : "s", kRoundsPerRepeat, settled ? "agree" : "differ",
+                bench::readLoadAverage().c_str());
+    if (noisy) {
+        std::printf("noisy: over %d repeats the step limit spread %.1f %% and pass / step limit "
+                    "%.1f %% (at most %.0f %% each, min and median within %.0f %%): these "
+                    "figures do not hold still\n",
+                    repeats, limitSpread.width() * 100, ratioSpread.width() * 100,
+                    kNoisySpread * 100, kAgreement * 100);
+    }
+    const FramesFigures& own = atOne ? framesAt1 : framesAt2;
+    std::printf("pass_over_step_limit=%.3f fps=%.0f paint_cost_pct=%.2f paint_cost_1x_pct=%.2f "
+                "paint_cost_2x_pct=%.2f paint_cost_paired_pct=%.2f startup_ratio=%.2f "
+                "rss_ratio=%.2f end_late_ms=%.1f noisy=%d\n",
+                ratioSpread.median, spreadOf(own.fps).median, spreadOf(own.paintCost).median,
+                spreadOf(framesAt1.paintCost).median, spreadOf(framesAt2.paintCost).median,
+                spreadOf(pairedPaintCost).median, spreadOf(startupOverButton).median,
+                spreadOf(rssOverButton).median, spreadOf(endLate).median, noisy ? 1 : 0);
     return 0;
 }

@@ -13,11 +13,13 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <xcb/xcb.h>
 
 namespace {
 

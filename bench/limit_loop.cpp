@@ -5,7 +5,6 @@
 #include "bench/limit_loop.h"
 
 #include <array>
-#include <charconv>
 #include <ctime>
 
 namespace bench {
@@ -18,17 +17,7 @@ std::int64_t monotonicNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-std::time_t timeSeconds() {
-    return time(nullptr);
-}
-
-std::time_t coarseClockSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return now.tv_sec;
-}
-
-// Stands in for the three pictures; the loops store which one is shown.
+// Stands in for the three pictures; the loop stores which one is shown.
 struct Picture {
     int index;
 };
@@ -37,11 +26,6 @@ const std::array<Picture, 3> kFrames = {{{0}, {1}, {2}}};
 // A volatile object: every store into it is a side effect the compiler has to make, as a
 // window's shown picture is read by its painting.
 const Picture* volatile shownFrame = nullptr;
-
-// Makes the compiler keep every store into the buffer, as if something read it each step.
-inline void keep(const void* written) {
-    asm volatile("" : : "r"(written) : "memory");
-}
 
 // One step of the eating cadence; true when it counted a bowl.
 inline bool eatingStep(int& frameStep) {
@@ -61,28 +45,6 @@ inline bool eatingStep(int& frameStep) {
     return false;
 }
 
-// Steps from a cycle position of 0: eleven steps a bowl, plus where the cycle stands.
-std::int64_t stepsTaken(std::int64_t bowls, int frameStep) {
-    return 11 * bowls + frameStep;
-}
-
-template <std::time_t (*readSeconds)()> LoopRun runCountTextLoopOn(int seconds) {
-    std::array<char, 24> countText{};
-    std::int64_t bowls = 0;
-    int frameStep = 0;
-    const std::time_t stopSecond = readSeconds() + seconds;
-    const std::int64_t began = monotonicNanoseconds();
-    std::time_t nowSecond = 0;
-    do {
-        bowls += eatingStep(frameStep) ? 1 : 0;
-        std::to_chars(countText.data(), countText.data() + 20, bowls);
-        keep(countText.data());
-        nowSecond = readSeconds();
-    } while (nowSecond != stopSecond);
-    return {stepsTaken(bowls, frameStep),
-            static_cast<double>(monotonicNanoseconds() - began) / 1e9};
-}
-
 } // namespace
 
 LoopRun runStepLimitLoop(int seconds) {
@@ -99,16 +61,8 @@ LoopRun runStepLimitLoop(int seconds) {
         }
         nowSecond = time(nullptr);
     } while (nowSecond != stopSecond);
-    return {stepsTaken(bowls, frameStep),
-            static_cast<double>(monotonicNanoseconds() - began) / 1e9};
-}
-
-LoopRun runCountTextLoop(int seconds) {
-    return runCountTextLoopOn<&timeSeconds>(seconds);
-}
-
-LoopRun runCountTextLoopCoarseClock(int seconds) {
-    return runCountTextLoopOn<&coarseClockSeconds>(seconds);
+    // Eleven steps a bowl from a cycle position of 0, plus where the cycle stands.
+    return {11 * bowls + frameStep, static_cast<double>(monotonicNanoseconds() - began) / 1e9};
 }
 
 } // namespace bench

@@ -21,12 +21,4 @@ struct LoopRun {
 // (bench/instructions_per_step.sh --step-limit).
 [[gnu::noinline]] LoopRun runStepLimitLoop(int seconds);
 
-// The step limit plus writing the bowl count in decimal into a buffer on every step, changed
-// or not: what a pass costs that converts its count to text each step.
-LoopRun runCountTextLoop(int seconds);
-
-// The count-text loop reading clock_gettime(CLOCK_REALTIME_COARSE): the same seconds, through
-// clock_gettime's wrapper.
-LoopRun runCountTextLoopCoarseClock(int seconds);
-
 } // namespace bench

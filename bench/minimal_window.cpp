@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
+
 #include <cstring>
 
 int main(int argc, char** argv) {

@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "main_window/form1.h"
+#include "run/local_clock.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <map>
+
+class QEvent;
+class QPushButton;
+class QWidget;
+
+namespace bench {
+
+// Counts the paint events of each widget it watches.
+class PaintCounter final : public QObject {
+public:
+    void watch(QWidget* widget);
+    // The most paint events any one watched widget got: one a frame, whatever part it paints.
+    std::int64_t frames() const;
+    std::int64_t paints() const; // all of them
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::map<const QObject*, std::int64_t> paints_;
+};
+
+struct PassRun {
+    std::int64_t steps = 0;
+    double seconds = 0;
+    std::int64_t framesPainted = 0;
+    double endLateMs = 0; // after CLOCK_REALTIME reached the stop second
+
+    double nanosecondsPerStep() const { return seconds * 1e9 / static_cast<double>(steps); }
+    double framesPerSecond() const { return static_cast<double>(framesPainted) / seconds; }
+};
+
+// Runs passes on the real main window with the program's own clock, as a click on START runs
+// them, and looks at them from outside as any toolkit tool could: the window and its button
+// found by name, paint events counted by an event filter, painting turned off by disabling
+// the window's updates. A shorter pass than ten seconds comes from moving the stop second
+// nearer: the pass lets events through as soon as it starts (to put its first frame on the
+// screen), and a timer waiting there sets `stopSecond` to passSeconds after the start second.
+class PassBench {
+public:
+    explicit PassBench(int passSeconds);
+
+    // One pass, begun early in a second so that it lasts its whole length.
+    PassRun run(bool painting);
+
+    // What one frame of a pass costs, timed directly (median of `frames`): a new picture and a
+    // new count, painted as the window paints a change and put on the screen, then the window
+    // system's traffic let through. Every frame changes both, as the frames of a pass mostly do.
+    double frameSeconds(int frames);
+
+private:
+    int passSeconds_;
+    run::LocalClock clock_;
+    Form1 form_;
+    QWidget* surface_ = nullptr;
+    QPushButton* start_ = nullptr;
+    PaintCounter paintCounter_;
+};
+
+// Waits, if need be, for the next second of CLOCK_REALTIME to begin, so that a loop or pass
+// that runs until a later second starts lasts its whole length.
+void startEarlyInASecond();
+
+// Spins for `seconds`. This machine's CPUs run at about half speed for the first two or three
+// seconds of work after a rest; the benchmark spins that long before it measures, and never
+// sleeps between its runs.
+void keepBusy(double seconds);
+
+} // namespace bench
