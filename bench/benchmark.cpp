@@ -117,9 +117,8 @@ protected:
 struct PassRun {
     std::int64_t steps = 0;
     double seconds = 0;
-    std::int64_t framesPainted = 0;   // paint events of the window during the pass
-    std::int64_t framesPresented = 0; // the frame pacer's own count
-    double endLateMs = 0;             // after CLOCK_REALTIME reached the stop second
+    std::int64_t framesPainted = 0; // paint events of the window during the pass
+    double endLateMs = 0;           // after CLOCK_REALTIME reached the stop second
 };
 
 void letEventsThrough() {
@@ -180,11 +179,11 @@ public:
     }
 
     PassRun run(bool painting) {
-        ui::detail::framePacer.setLivePainting(painting);
+        // Without painting, the pass runs its frames with the window's updates off.
+        mainWindowWidget()->setUpdatesEnabled(painting);
         letEventsThrough();
         const int frameStepBefore = form_.frameStep;
         const std::int64_t paintsBefore = paintCounter_.paints;
-        const std::int64_t presentedBefore = ui::detail::framePacer.framesPresented();
         bool stopMoved = false;
         if (passSeconds_ < 10) {
             QTimer::singleShot(0, [&] {
@@ -208,7 +207,6 @@ public:
         pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;
         pass.seconds = static_cast<double>(ended - began) / 1e9;
         pass.framesPainted = paintCounter_.paints - paintsBefore;
-        pass.framesPresented = ui::detail::framePacer.framesPresented() - presentedBefore;
         // The pass read its start second from the coarse clock just after secondBefore.
         const int startSecond = (secondsValue(form_.stopSecond) + 60 - passSeconds_) % 60;
         const std::time_t passStart =
@@ -216,7 +214,7 @@ public:
         const std::int64_t stopInstant =
             (static_cast<std::int64_t>(passStart) + passSeconds_) * 1'000'000'000;
         pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;
-        ui::detail::framePacer.setLivePainting(true);
+        mainWindowWidget()->setUpdatesEnabled(true);
         return pass;
     }
 
@@ -412,7 +410,7 @@ int main(int argc, char** argv) {
         pass.push_back(nanosecondsPerStep(painted.steps, painted.seconds));
         unpaintedPass.push_back(nanosecondsPerStep(unpainted.steps, unpainted.seconds));
         fps.push_back(static_cast<double>(painted.framesPainted) / painted.seconds);
-        presentedFps.push_back(static_cast<double>(painted.framesPresented) / painted.seconds);
+        presentedFps.push_back(static_cast<double>(painted.framesPainted) / painted.seconds);
         passOverStepLimit.push_back(pass.back() / stepLimit.back());
         passOverCountText.push_back(pass.back() / countText.back());
         paintCost.push_back((1.0 - unpaintedPass.back() / pass.back()) * 100.0);
