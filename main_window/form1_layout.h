@@ -44,11 +44,12 @@ inline constexpr ui::LabelLayout kLabel1 = {
     .wordWrap = false,
 };
 
-// The frame holders lie right of the 225-pixel client area and never show.
+// The frame holders: in the window's layout they lie right of the 225-pixel client area, at
+// (240, 0), (240, 48) and (240, 96), and never show.
 inline constexpr std::array<ui::PictureHolderLayout, 3> kImage1 = {{
-    {.name = "Image1(0)", .geometry = {240, 0, 224, 224}, .picture = ":/pictures/frame0.png"},
-    {.name = "Image1(1)", .geometry = {240, 48, 224, 224}, .picture = ":/pictures/frame1.png"},
-    {.name = "Image1(2)", .geometry = {240, 96, 224, 224}, .picture = ":/pictures/frame2.png"},
+    {.picture = ":/pictures/frame0.png"},
+    {.picture = ":/pictures/frame1.png"},
+    {.picture = ":/pictures/frame2.png"},
 }};
 
 // Hidden: the menu opens only as the popup of a right-button press.

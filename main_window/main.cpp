@@ -3,18 +3,18 @@
 // SPDX-License-Identifier: MIT
 
 #include "identity.h"
+#include "main_window/command_line.h"
 #include "main_window/form1.h"
 #include "run/local_clock.h"
-#include "ui/command_line.h"
 #include "ui/windowing.h"
 
 int main(int argc, char** argv) {
-    ui::answerCommandLine(argc, argv,
-                          {.name = identity::kExecutable,
-                           .version = identity::kVersion,
-                           .summary = identity::kSummary,
-                           .copyright = identity::kCopyright,
-                           .license = identity::kLicense});
+    startup::answerCommandLine(argc, argv,
+                               {.name = identity::kExecutable,
+                                .version = identity::kVersion,
+                                .summary = identity::kSummary,
+                                .copyright = identity::kCopyright,
+                                .license = identity::kLicense});
     ui::Application application(argc, argv,
                                 {.name = identity::kExecutable,
                                  .version = identity::kVersion,

@@ -4,7 +4,6 @@
 
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -32,11 +31,25 @@ public:
         return {buffer_.data(), digitCount_};
     }
 
-    std::string_view write(std::int64_t value, std::string_view suffix) {
+    // A fixed suffix, checked where it is written: one longer than its room does not compile,
+    // so that a text is never cut.
+    class Suffix {
+    public:
+        consteval Suffix(std::string_view text) : text_(text) { // NOLINT: converts on purpose
+            if (text.size() > kSuffixRoom) {
+                throw "the suffix is longer than the room for it";
+            }
+        }
+        std::string_view text() const { return text_; }
+
+    private:
+        std::string_view text_;
+    };
+
+    std::string_view write(std::int64_t value, Suffix suffix) {
         const std::string_view digits = write(value);
-        const std::size_t suffixLength = std::min(suffix.size(), kSuffixRoom);
-        std::memcpy(buffer_.data() + digits.size(), suffix.data(), suffixLength);
-        return {buffer_.data(), digits.size() + suffixLength};
+        std::memcpy(buffer_.data() + digits.size(), suffix.text().data(), suffix.text().size());
+        return {buffer_.data(), digits.size() + suffix.text().size()};
     }
 
 private:

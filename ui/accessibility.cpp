@@ -2,7 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/widgets_p.h"
+#include "ui/accessibility.h"
+
+#include "ui/label_widget.h"
+#include "ui/surface_widget.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,18 +2,18 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/widgets_p.h"
-#include "ui/windowing.h"
+#include "ui/accessibility.h"
+#include "ui/application_state.h"
+#include "ui/fonts.h"
+#include "ui/qt_text.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QMessageLogContext>
 #include <QStringList>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <ctime>
 
 namespace ui {
 
@@ -30,43 +30,15 @@ void endProgram() {
     std::_Exit(EXIT_SUCCESS);
 }
 
+namespace detail {
+
 namespace {
 
-// The Japanese Gothic faces the layouts name, mapped to the free faces a Linux desktop has.
-void substituteJapaneseFonts() {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
-                                QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(
-        QStringLiteral("ＭＳ ゴシック"),
-        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-         QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic"), QStringLiteral("IPAPGothic")});
-}
+ApplicationState* theApplication = nullptr;
 
-QStringList japaneseGothicFaces() {
-    QStringList faces = QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック"));
-    faces += QFont::substitutes(QStringLiteral("ＭＳ ゴシック"));
-    return faces;
-}
-
-// Without a Japanese face every text but START shows as empty boxes: say what to install.
-void warnWithoutJapaneseFonts() {
-    if (!detail::firstInstalledFace(japaneseGothicFaces(),
-                                    QFontDatabase::families(QFontDatabase::Japanese))
-             .isEmpty()) {
-        return;
-    }
-    std::fputs("nupera-bench: warning: no Japanese Gothic font is installed; "
-               "install the fonts-ipafont-gothic package\n",
-               stderr);
-}
-
-// While the application object connects to the display, the platform's messages are held
-// back. When no display can be opened, Qt's own reasons become the detail of our one line, in
-// place of Qt's abort; when one opens, the platform's complaints about those it tried first
-// are dropped.
-QtMessageHandler platformDefaultHandler = nullptr;
+// The platform's messages while the toolkit connects to the display. A message handler is a
+// plain function, so they are kept here, only until the display is open.
+QtMessageHandler defaultMessageHandler = nullptr;
 QStringList platformReasons;
 
 bool isPlatformMessage(const QMessageLogContext& context) {
@@ -102,48 +74,122 @@ void reportDisplayFailure(QtMsgType type, const QMessageLogContext& context,
         platformReasons.append(reason);
         return;
     }
-    platformDefaultHandler(type, context, message);
+    defaultMessageHandler(type, context, message);
 }
 
-detail::PictureStore* currentPictureStore = nullptr;
+std::uint32_t monotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000);
+}
+
+InputDrain inputDrainFor(const QString& platform, X11ServerClock& serverClock) {
+    if (platform == QLatin1String("xcb")) {
+        return {InputClock::ServerTime, [&serverClock] { return serverClock.now(); }};
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        return {InputClock::Monotonic, monotonicMilliseconds};
+    }
+    return {InputClock::None, {}};
+}
 
 } // namespace
 
-namespace detail {
-PictureStore& pictureStore() {
-    if (currentPictureStore == nullptr) {
-        fail("load picture", "no application object exists yet");
-    }
-    return *currentPictureStore;
+DisplayOpening::DisplayOpening() {
+    defaultMessageHandler = qInstallMessageHandler(reportDisplayFailure);
 }
+
+void DisplayOpening::opened() {
+    qInstallMessageHandler(defaultMessageHandler);
+    platformReasons.clear();
+}
+
+ApplicationState& application() {
+    if (theApplication == nullptr) {
+        fail("use the windowing layer", "no application object exists yet");
+    }
+    return *theApplication;
+}
+
+ApplicationState::ApplicationState(int& argc, char** argv)
+    : application(argc, argv),
+      inputDrain(inputDrainFor(QGuiApplication::platformName(), serverClock)) {
+    displayOpening.opened();
+}
+
+bool ApplicationState::runHandler(const void* owner, const std::function<void()>& handler) {
+    if (!handlerGate.admits(owner)) {
+        return false;
+    }
+    {
+        const HandlerGate::Busy busy(handlerGate);
+        // What a handler shows may be a picture held for later: it is ready before the handler
+        // runs, not decoded in the middle of its work or of a paint.
+        pictures.decodeDeferred();
+        const FramePacer::Pacing pacing(framePacer, [this] { presentFrame(); });
+        handler();
+        // Input made while it kept the event thread busy never acts. What is queued already goes
+        // now, still held: events without a stamp among it cannot be judged later. A handler
+        // that let no events through returned too soon for that: the moves of a drag that
+        // follow its press are the user's next gesture, not stale input.
+        if (pacing.presentedAny()) {
+            inputDrain.handlerReturned();
+            QCoreApplication::processEvents();
+        }
+    }
+    for (Window* window : windows) {
+        window->scheduleRepaint();
+    }
+    return true;
+}
+
+void ApplicationState::waitOn(const void* owner, const std::function<void()>& wait) {
+    const HandlerGate::Wait waiting(handlerGate, owner);
+    const FramePacer::Pacing noFrames(framePacer, {});
+    wait();
+}
+
+void ApplicationState::presentFrame() {
+    for (Window* window : windows) {
+        window->repaintNow();
+    }
+    // Exposures, the window manager's pings and closes, and the accessibility bus get through;
+    // input is held back, and other handlers are refused.
+    QCoreApplication::processEvents();
+}
+
+const QWidget* ApplicationState::otherShownWindow(const QWidget* besides) const {
+    for (const Window* window : windows) {
+        const QWidget* surface = window->surface();
+        if (surface != besides && surface->isVisible()) {
+            return surface;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace detail
 
-struct Application::Parts {
-    Parts(int& argc, char** argv) : application(argc, argv) {}
-
-    QApplication application;
-    detail::PictureStore pictures;
-};
-
 Application::Application(int& argc, char** argv, const ApplicationIdentity& identity) {
-    substituteJapaneseFonts();
+    if (detail::theApplication != nullptr) {
+        fail("start the application", "an application object exists already");
+    }
+    detail::substituteJapaneseFonts();
     QCoreApplication::setApplicationName(detail::toQString(identity.name));
     QCoreApplication::setApplicationVersion(detail::toQString(identity.version));
-    platformDefaultHandler = qInstallMessageHandler(reportDisplayFailure);
-    parts_ = std::make_unique<Parts>(argc, argv);
-    qInstallMessageHandler(platformDefaultHandler);
-    platformReasons.clear();
-    warnWithoutJapaneseFonts();
+    state_ = std::make_unique<detail::ApplicationState>(argc, argv);
+    detail::warnWithoutJapaneseFonts();
     // Desktops match the window to its menu entry by this id (on Wayland, the app id).
     QGuiApplication::setDesktopFileName(detail::toQString(
         identity.desktopFileName.empty() ? identity.name : identity.desktopFileName));
-    detail::installInputGate();
+    detail::installInputFilter(&state_->application, state_->inputDrain);
     detail::installAccessibility();
-    currentPictureStore = &parts_->pictures;
+    detail::theApplication = state_.get();
 }
 
 Application::~Application() {
-    currentPictureStore = nullptr;
+    detail::theApplication = nullptr;
 }
 
 int Application::run() {

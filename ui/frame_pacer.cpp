@@ -4,38 +4,36 @@
 
 #include "ui/frame_pacer.h"
 
-#include "ui/widgets_p.h"
-#include "ui/windowing.h"
-
-#include <QCoreApplication>
-
 #include <ctime>
+#include <utility>
 
 namespace ui::detail {
 
-namespace {
 std::int64_t coarseMonotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
-} // namespace
 
-void FramePacer::handlerEntered() {
-    nextFrameAt_ = 0;
-    operationsUntilCheck_ = 1;
+FramePacer::Pacing::Pacing(FramePacer& pacer, std::function<void()> presentFrame)
+    : pacer_(pacer),
+      outerPresentFrame_(std::exchange(pacer.presentFrame_, std::move(presentFrame))),
+      outerNextFrameAt_(pacer.nextFrameAt_), framesBefore_(pacer.framesPresented_) {
+    pacer.nextFrameAt_ = 0;
+    pacer.operationsUntilCheck_ = 1;
 }
 
-void FramePacer::checkFrameDue() {
-    framePacer.check();
+FramePacer::Pacing::~Pacing() {
+    pacer_.presentFrame_ = std::move(outerPresentFrame_);
+    pacer_.nextFrameAt_ = outerNextFrameAt_;
 }
 
 void FramePacer::check() {
     operationsUntilCheck_ = kOperationsPerCheck;
-    if (!handlerGate.busy()) {
+    if (!presentFrame_) {
         return;
     }
-    const std::int64_t now = coarseMonotonicNanoseconds();
+    const std::int64_t now = now_();
     if (now < nextFrameAt_) {
         return;
     }
@@ -50,19 +48,8 @@ void FramePacer::check() {
 }
 
 void FramePacer::presentFrame() {
-    bool painted = false;
-    if (livePainting_) {
-        for (Window* window : liveWindows()) {
-            painted = window->repaintNow() || painted;
-        }
-    }
-    // Exposures, the window manager's pings and closes, and the accessibility bus get through;
-    // input is held back by the handler gate, and other handlers are refused.
-    QCoreApplication::processEvents();
-    ++presentations_;
-    if (painted) {
-        ++framesPresented_;
-    }
+    ++framesPresented_;
+    presentFrame_();
 }
 
 } // namespace ui::detail

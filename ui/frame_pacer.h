@@ -6,48 +6,64 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace ui::detail {
 
-// Paces the frames shown while a handler keeps the event thread busy. Every control
-// operation counts down; only when the count runs out is a coarse clock read to see whether
-// a frame is due, so the cost per operation is one decrement.
+// Paces the frames shown while a handler keeps the event thread busy. Every control operation
+// ticks; only every kOperationsPerCheck ticks is the clock read to see whether a frame is due,
+// so a tick costs one decrement and one branch.
 class FramePacer {
 public:
     static constexpr int kOperationsPerCheck = 1024;
     static constexpr std::chrono::nanoseconds kFrameInterval = std::chrono::microseconds(16'667);
 
+    using Clock = std::int64_t (*)(); // monotonic nanoseconds
+
+    explicit FramePacer(Clock now) : now_(now) {}
+
     void tick() {
         if (--operationsUntilCheck_ == 0) [[unlikely]] {
-            checkFrameDue();
+            check();
         }
     }
 
-    // A handler begins: its first change goes on the screen at once.
-    void handlerEntered();
+    // While it lasts, frames are due: `presentFrame` puts one on the screen when one is due,
+    // the first at the first tick. Nests: an inner one paces until it ends, then the outer again.
+    // An empty `presentFrame` shows no frames meanwhile (a handler waiting on a menu).
+    class Pacing {
+    public:
+        Pacing(FramePacer& pacer, std::function<void()> presentFrame);
+        ~Pacing();
+        Pacing(const Pacing&) = delete;
+        Pacing& operator=(const Pacing&) = delete;
 
-    // How many times a busy handler has let the event loop run so far: a handler that did so
-    // kept the event thread busy.
-    std::int64_t presentations() const { return presentations_; }
+        // Whether a frame was presented meanwhile: the handler kept the event thread busy.
+        bool presentedAny() const { return pacer_.framesPresented_ != framesBefore_; }
 
-    void setLivePainting(bool on) { livePainting_ = on; }
-    // Frames in which a busy handler's changes were painted and put on the screen.
-    std::int64_t framesPresented() const { return framesPresented_; }
+    private:
+        FramePacer& pacer_;
+        std::function<void()> outerPresentFrame_;
+        std::int64_t outerNextFrameAt_;
+        std::int64_t framesBefore_;
+    };
 
 private:
-    // Out of line and without arguments, so that a tick is one decrement and one branch.
-    [[gnu::noinline]] static void checkFrameDue();
-    void check();
+    // Out of line, so that a tick stays one decrement and one branch.
+    [[gnu::noinline]] void check();
     void presentFrame();
 
+    Clock now_;
     int operationsUntilCheck_ = kOperationsPerCheck;
-    bool livePainting_ = true;
-    std::int64_t nextFrameAt_ = 0; // coarse monotonic nanoseconds
-    std::int64_t presentations_ = 0;
+    std::function<void()> presentFrame_;
+    std::int64_t nextFrameAt_ = 0;
     std::int64_t framesPresented_ = 0;
 };
 
-// Hidden: reached without the global offset table, one instruction less a step.
-[[gnu::visibility("hidden")]] inline FramePacer framePacer;
+std::int64_t coarseMonotonicNanoseconds();
+
+// Global because every control operation ticks it inline; hidden, so that it is reached
+// without the global offset table.
+[[gnu::visibility("hidden")]] inline FramePacer framePacer{coarseMonotonicNanoseconds};
 
 } // namespace ui::detail

@@ -4,38 +4,52 @@
 
 #pragma once
 
-#include <functional>
-
 namespace ui::detail {
 
-// One program handler at a time. Every program handler enters through the gate, whichever way
-// it was asked for: a click or a key, a screen reader's action, a queued call, a timer. While
-// one runs, the gate refuses every other, and user input is held back.
-//
-// A handler that waits on a popup menu or a modal window does so in a Wait: then input flows,
-// and the gate lets through the handlers of that menu or window alone, one at a time, each in
-// turn holding input until it returns. Waits nest: a menu's pick may itself wait on a modal
-// window.
+// One program handler at a time. A handler runs inside a Busy scope, which the gate admits only
+// while no other handler runs. A handler that waits on a popup menu or a modal window does so
+// inside a Wait: then the gate admits the handlers of that menu or window alone, one at a time.
+// Waits nest: a menu's pick may itself wait on a modal window.
 class HandlerGate {
 public:
     // Whether a handler is running and not waiting: input is held back meanwhile.
     bool busy() const { return busy_; }
     // Whether any handler is under way, running or waiting.
     bool underWay() const { return busy_ || waitingOn_ != nullptr; }
+    // Whether a handler of `owner` (a window, or a menu for its picks) may run now.
+    bool admits(const void* owner) const {
+        return !busy_ && (waitingOn_ == nullptr || owner == waitingOn_);
+    }
 
-    // Runs `handler`, a handler of `owner` (a window, or a menu for its picks), unless another
-    // handler is running or a handler waits on something else; yields whether it ran.
-    bool run(const void* owner, const std::function<void()>& handler);
+    // A handler running; it ends with the scope, however the handler leaves.
+    class Busy {
+    public:
+        explicit Busy(HandlerGate& gate) : gate_(gate) { gate_.busy_ = true; }
+        ~Busy() { gate_.busy_ = false; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        HandlerGate& gate_;
+    };
 
     // While it lasts, the running handler waits on `owner`, a menu or a modal window.
     class Wait {
     public:
-        explicit Wait(const void* owner);
-        ~Wait();
+        Wait(HandlerGate& gate, const void* owner)
+            : gate_(gate), wasBusy_(gate.busy_), wasWaitingOn_(gate.waitingOn_) {
+            gate_.busy_ = false;
+            gate_.waitingOn_ = owner;
+        }
+        ~Wait() {
+            gate_.busy_ = wasBusy_;
+            gate_.waitingOn_ = wasWaitingOn_;
+        }
         Wait(const Wait&) = delete;
         Wait& operator=(const Wait&) = delete;
 
     private:
+        HandlerGate& gate_;
         bool wasBusy_;
         const void* wasWaitingOn_;
     };
@@ -45,6 +59,7 @@ private:
     const void* waitingOn_ = nullptr;
 };
 
+// Global because the controls' inline operations ask it whether a handler is busy.
 inline HandlerGate handlerGate;
 
 } // namespace ui::detail

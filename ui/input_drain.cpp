@@ -4,29 +4,13 @@
 
 #include "ui/input_drain.h"
 
-#include "ui/widgets_p.h"
+#include "ui/handler_gate.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
-#include <ctime>
+#include <QEvent>
+#include <QInputEvent>
+#include <QObject>
 
 namespace ui::detail {
-
-namespace {
-
-// A Wayland reading further than this from the newest input seen is not the input's clock: no
-// busy handler outlasts it (a pass that misses its stop second runs about seventy seconds).
-constexpr std::int32_t kLongestTrustedGapMs = 120'000;
-
-std::uint32_t monotonicMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
-                                      static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000);
-}
-
-} // namespace
 
 void InputDrain::see(std::uint64_t stamp) {
     const auto ms = static_cast<std::uint32_t>(stamp);
@@ -36,25 +20,25 @@ void InputDrain::see(std::uint64_t stamp) {
 }
 
 std::uint32_t InputDrain::inputClockNow() const {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb")) {
-        return x11ServerTime();
-    }
-    if (platform.startsWith(QLatin1String("wayland"))) {
-        const std::uint32_t now = monotonicMilliseconds();
+    switch (clock_) {
+    case InputClock::ServerTime:
+        return readClock_();
+    case InputClock::Monotonic: {
+        const std::uint32_t now = readClock_();
         const auto ahead = newestSeen_ ? static_cast<std::int32_t>(now - *newestSeen_) : 0;
         if (ahead >= 0 && ahead <= kLongestTrustedGapMs) {
             return now;
         }
+        break;
+    }
+    case InputClock::None:
+        break;
     }
     return newestSeen_.value_or(0);
 }
 
 void InputDrain::handlerReturned() {
     returnedAt_ = inputClockNow();
-    // What is queued already goes now, still held back: the events without a stamp among it
-    // cannot be judged later.
-    QCoreApplication::processEvents();
 }
 
 bool InputDrain::stale(std::uint64_t stamp) {
@@ -67,6 +51,66 @@ bool InputDrain::stale(std::uint64_t stamp) {
     }
     returnedAt_.reset(); // input arrives in order: what follows is newer still
     return false;
+}
+
+namespace {
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class InputFilter final : public QObject {
+public:
+    InputFilter(QObject* application, InputDrain& drain) : QObject(application), drain_(drain) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (isUserInput(event->type())) {
+            const std::uint64_t stamp =
+                event->isInputEvent() ? static_cast<QInputEvent*>(event)->timestamp() : 0;
+            if (handlerGate.busy()) {
+                drain_.held(stamp);
+                return true;
+            }
+            if (drain_.stale(stamp)) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    InputDrain& drain_;
+};
+
+} // namespace
+
+void installInputFilter(QObject* application, InputDrain& drain) {
+    application->installEventFilter(new InputFilter(application, drain));
 }
 
 } // namespace ui::detail

@@ -2,25 +2,27 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/widgets_p.h"
+#include "ui/application_state.h"
+#include "ui/qt_text.h"
 #include "ui/windowing.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
 
-#include <utility>
+#include <algorithm>
 
 namespace ui {
 
-Menu::Menu(Window& owner, const MenuLayout& layout)
-    : widget_(new QMenu(detail::WindowWidgets::surfaceOf(owner))) {
+Menu::Menu(Window& owner, const MenuLayout& layout) : widget_(new QMenu(owner.surface())) {
     widget_->setObjectName(detail::toQString(layout.name));
     widget_->setTitle(detail::toQString(layout.title));
 }
 
-Menu::~Menu() {
-    delete widget_;
+void Menu::addItem(const MenuItem& item, const MenuItemLayout& layout) {
+    QAction* action = widget_->addAction(detail::toQString(layout.text));
+    action->setObjectName(detail::toQString(layout.name));
+    items_.emplace_back(action, &item);
 }
 
 void Menu::popupAtPointer() {
@@ -28,7 +30,7 @@ void Menu::popupAtPointer() {
 }
 
 void Menu::popupOver(const Window& window) {
-    const QWidget* surface = detail::WindowWidgets::surfaceOf(window);
+    const QWidget* surface = window.surface();
     // From the keyboard the first item is ready to pick with Enter.
     if (!widget_->actions().isEmpty()) {
         widget_->setActiveAction(widget_->actions().constFirst());
@@ -37,24 +39,22 @@ void Menu::popupOver(const Window& window) {
 }
 
 void Menu::popupAt(const QPoint& where) {
-    picked_ = nullptr;
-    // The handler that opens the menu waits here; the menu takes the input meanwhile.
-    const detail::HandlerGate::Wait wait(this);
-    widget_->exec(where);
-    // The pick runs once the menu has left the screen, as the menu's handler.
-    if (MenuItem* item = std::exchange(picked_, nullptr); item != nullptr && item->clickHandler_) {
-        detail::handlerGate.run(this, item->clickHandler_);
-    }
+    detail::ApplicationState& application = detail::application();
+    // The handler that opens the menu waits here; the menu takes the input meanwhile, and the
+    // pick runs once the menu has left the screen, as the menu's handler.
+    application.waitOn(this, [&] {
+        const QAction* picked = widget_->exec(where);
+        const auto item = std::find_if(items_.cbegin(), items_.cend(), [picked](const auto& entry) {
+            return picked != nullptr && entry.first == picked;
+        });
+        if (item != items_.cend() && item->second->clickHandler()) {
+            application.runHandler(this, item->second->clickHandler());
+        }
+    });
 }
 
-MenuItem::MenuItem(Menu& menu, const MenuItemLayout& layout)
-    : action_(menu.widget_->addAction(detail::toQString(layout.text))) {
-    action_->setObjectName(detail::toQString(layout.name));
-    QObject::connect(action_, &QAction::triggered, action_, [this, &menu] { menu.picked_ = this; });
-}
-
-MenuItem::~MenuItem() {
-    delete action_;
+MenuItem::MenuItem(Menu& menu, const MenuItemLayout& layout) {
+    menu.addItem(*this, layout);
 }
 
 void MenuItem::onClick(std::function<void()> handler) {

@@ -4,29 +4,21 @@
 
 #pragma once
 
-// The windowing layer: windows built from layouts, their controls, and the event loop.
-// It is the only part of the program that talks to Qt Widgets; everything else speaks
-// through the types declared here.
+// The windowing layer: windows built from layouts, their controls, and the event loop. It is
+// the only part of the program on Qt Widgets; everything else speaks through these types.
 //
 // Program handlers (a click, a mouse press, a key, a menu pick) run one at a time on the event
-// thread: while one runs, the layer refuses every other, whichever way it comes (input, a
-// screen reader's action, a queued call, a timer). While a handler keeps the event thread
-// busy, the layer keeps its windows alive underneath it: about sixty times a second it puts
-// their current state on the screen and lets the window system's own traffic through, while
-// user input is held back and thrown away. Input made while the handler was busy never acts,
-// however late it arrives. Only while a handler waits on a popup menu or a modal window does
-// input flow, to that menu or window, and only that menu's or window's handlers may run.
-// Closing the last window while a handler runs ends the program at once.
+// thread: while one runs, every other is refused, however it was asked for (input, a screen
+// reader's action, a queued call, a timer). While a handler keeps the thread busy, the layer
+// keeps its windows alive underneath it: about sixty times a second it puts their state on the
+// screen and lets the window system's own traffic through, while user input is held back.
+// Input made meanwhile never acts, however late it arrives. Only while a handler waits on a
+// popup menu or a modal window does input flow, to that menu or window alone.
 //
-// The operations a busy handler repeats (a label's text, a window's background picture)
-// are plain stores into the control that note what changed. Nothing is shaped, allocated or
-// painted until a frame is due. Those inline pieces live beside this header: frame_pacer.h
-// (the frame pacer), handler_gate.h (one handler at a time) and dirty_area.h (the changed
-// area); the Qt side is in the .cpp files and widgets_p.h.
+// The operations a busy handler repeats (a label's text, a window's background picture) are
+// plain stores that note what changed: nothing is shaped or painted until a frame is due.
 
-#include "ui/dirty_area.h"
 #include "ui/frame_pacer.h"
-#include "ui/geometry.h"
 #include "ui/handler_gate.h"
 
 #include <array>
@@ -37,16 +29,30 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
 class QMenu;
-class QPoint;
 class QPixmap;
-class QWidget;
+class QPoint;
 class QPushButton;
+class QWidget;
 
 namespace ui {
+
+// Positions and sizes are in pixels at 96 dpi, from the top-left corner of the client area.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
 
 struct Color {
     std::uint8_t red = 0;
@@ -94,11 +100,8 @@ struct LabelLayout {
     bool wordWrap = false;
 };
 
-// A holder only carries its picture for the window to show: placed outside the client area,
-// it never shows itself, to the eye or to a screen reader.
+// A picture holder only carries its picture for the window to show; it never shows itself.
 struct PictureHolderLayout {
-    std::string_view name;
-    Rect geometry;
     std::string_view picture; // picture resource
 };
 
@@ -133,22 +136,17 @@ struct ApplicationIdentity {
 };
 
 // A failed window operation ends the program: one line on standard error naming the
-// operation, and exit status 1. A display that cannot be opened is reported so, with the
-// toolkit's own reason.
+// operation, and exit status 1.
 [[noreturn]] void fail(std::string_view operation, std::string_view detail);
 
 // Ends the program at once with exit status 0: every window goes with it and none is told.
 [[noreturn]] void endProgram();
 
-class Window;
-class Label;
-
 namespace detail {
-struct WindowWidgets;
+struct ApplicationState;
+}
 
-} // namespace detail
-
-// The event loop and the program-wide settings: identity, fonts, input during handlers.
+// The event loop, and what lives as long as the program: the pictures, the fonts, the windows.
 class Application {
 public:
     Application(int& argc, char** argv, const ApplicationIdentity& identity);
@@ -160,17 +158,20 @@ public:
     int run();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<detail::ApplicationState> state_;
 };
+
+class Window;
+class Label;
 
 // A picture holder: carries a picture for the window to show; it never shows itself.
 class PictureHolder {
 public:
-    PictureHolder(Window& owner, const PictureHolderLayout& layout);
+    explicit PictureHolder(const PictureHolderLayout& layout);
     PictureHolder(const PictureHolder&) = delete;
     PictureHolder& operator=(const PictureHolder&) = delete;
 
+    // Null until decoded: a holder's picture waits until its window's first frame is shown.
     const QPixmap* picture() const { return picture_; }
 
 private:
@@ -207,59 +208,59 @@ public:
     void onMenuKey(std::function<void()> handler);
 
     // The holder's picture becomes the background, drawn at its own size from the top-left.
+    // In a busy handler the event loop may run here, when a frame is due.
     void setBackgroundPicture(const PictureHolder& holder) {
         if (holder.picture() != background_) [[unlikely]] { // three steps in eleven in a pass
             background_ = holder.picture();
-            // What it covers is added to the changed area when the window is next painted.
             backgroundChanged_ = true;
-            repaintUnlessBusy();
+            if (!detail::handlerGate.busy()) [[unlikely]] {
+                scheduleRepaint();
+            }
         }
         detail::framePacer.tick();
     }
 
-private:
-    friend class Label;
-    friend class PictureHolder;
-    friend class detail::FramePacer;
-    friend class detail::HandlerGate;
-    friend struct detail::WindowWidgets;
-
-    // A change outside a busy handler goes on the screen through the event loop; a busy
-    // handler's changes wait for the frame pacer.
-    void repaintUnlessBusy() {
-        if (!detail::handlerGate.busy()) [[unlikely]] {
-            scheduleRepaint();
-        }
-    }
+    // For the layer's own widgets and controls.
+    QWidget* surface() const { return surface_.get(); }
+    const QPixmap* background() const { return background_; }
+    void addLabel(Label& label) { labels_.push_back(&label); }
+    void removeLabel(const Label& label);
+    // The surface's input, run as program handlers; yields whether the window handles it.
+    bool mouseDown(int button, int shift, int x, int y);
+    bool menuKey();
+    // What changed goes on the screen: through the event loop, or at once (a busy handler's
+    // frame; yields whether anything was painted).
     void scheduleRepaint();
-    bool repaintNow(); // whether anything was painted
-    // What changed since the window last took its changes: the areas to paint.
-    detail::DirtyArea takeChangedArea();
+    bool repaintNow();
+
+private:
+    // The area changed since the window last took its changes.
+    Rect takeChangedArea();
 
     WindowLayout layout_;
     std::function<void(int, int, int, int)> mouseDownHandler_;
     std::function<void()> menuKeyHandler_;
     const QPixmap* background_ = nullptr;
+    const QPixmap* backgroundShown_ = nullptr; // on the screen since the last frame
     bool backgroundChanged_ = false;
-    // What the window's background and its holders' pictures cover: only that changes with the
-    // background, not the controls below the pictures (START).
-    Rect picturesArea_;
     std::vector<Label*> labels_;
-    std::unique_ptr<detail::WindowWidgets> widgets_;
+    std::unique_ptr<QWidget> surface_; // owns the controls' widgets, as their parent
 };
 
 // A text label drawn by its window over the window's picture. Its text is held in a room of
 // its own: setting it is a copy of a few bytes and a mark, and the window shapes and paints it
-// when it next puts itself on the screen. A text longer than the room is a failed operation.
+// when it next puts itself on the screen.
 class Label {
 public:
-    static constexpr std::size_t kTextRoom = 64; // bytes of UTF-8
+    // Bytes of UTF-8. A longer text is a failed operation, as is any text a layout cannot show.
+    static constexpr std::size_t kTextRoom = 64;
 
     Label(Window& owner, const LabelLayout& layout);
     ~Label();
     Label(const Label&) = delete;
     Label& operator=(const Label&) = delete;
 
+    // In a busy handler the event loop may run here, when a frame is due.
     void setText(std::string_view text) {
         if (text.size() > kTextRoom) [[unlikely]] {
             failTooLong(text);
@@ -269,29 +270,32 @@ public:
         }
         length_ = text.size();
         changed_ = true;
-        owner_->repaintUnlessBusy();
+        if (!detail::handlerGate.busy()) [[unlikely]] {
+            owner_->scheduleRepaint();
+        }
         detail::framePacer.tick();
     }
 
     std::string_view text() const { return {text_.data(), length_}; }
 
-private:
-    friend class Window;
+    // For its window: where it lies, and whether its text changed since the window last asked.
+    const Rect& geometry() const { return geometry_; }
+    bool takeChange() { return std::exchange(changed_, false); }
 
+private:
     [[noreturn]] static void failTooLong(std::string_view text);
 
     Window* owner_;
     Rect geometry_;
     std::array<char, kTextRoom> text_{};
     std::size_t length_ = 0;
-    bool changed_ = false; // since the window last took its changes
-    QWidget* widget_;
+    bool changed_ = false;
+    QWidget* widget_; // owned by the window's surface
 };
 
 class Button {
 public:
     Button(Window& owner, const ButtonLayout& layout);
-    ~Button();
     Button(const Button&) = delete;
     Button& operator=(const Button&) = delete;
 
@@ -302,10 +306,9 @@ public:
     void onClick(std::function<void()> handler);
 
 private:
-    const Window* owner_;
     std::string caption_;
     std::function<void()> clickHandler_;
-    QPushButton* widget_;
+    QPushButton* widget_; // owned by the window's surface
 };
 
 class MenuItem;
@@ -314,39 +317,36 @@ class MenuItem;
 class Menu {
 public:
     Menu(Window& owner, const MenuLayout& layout);
-    ~Menu();
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
     // Opens the menu at the pointer and waits until an item is picked or the menu is dismissed;
-    // a picked item's click handler then runs as a program handler.
+    // a picked item's click handler then runs as a program handler. The event loop runs here.
     void popupAtPointer();
     // The same, opened over the window: for a menu asked for from the keyboard.
     void popupOver(const Window& window);
 
-private:
-    friend class MenuItem;
+    // For MenuItem's constructor: gives the item its entry in the menu.
+    void addItem(const MenuItem& item, const MenuItemLayout& layout);
 
+private:
     void popupAt(const QPoint& where);
 
-    QMenu* widget_;
-    MenuItem* picked_ = nullptr;
+    QMenu* widget_; // owned by the window's surface
+    std::vector<std::pair<const QAction*, const MenuItem*>> items_;
 };
 
 class MenuItem {
 public:
     MenuItem(Menu& menu, const MenuItemLayout& layout);
-    ~MenuItem();
     MenuItem(const MenuItem&) = delete;
     MenuItem& operator=(const MenuItem&) = delete;
 
     void onClick(std::function<void()> handler);
+    const std::function<void()>& clickHandler() const { return clickHandler_; }
 
 private:
-    friend class Menu;
-
     std::function<void()> clickHandler_;
-    QAction* action_;
 };
 
 } // namespace ui

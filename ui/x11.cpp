@@ -2,20 +2,24 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/widgets_p.h"
+#include "ui/x11.h"
+
+#include "ui/windowing.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 namespace ui::detail {
 
 namespace {
 
-xcb_connection_t* x11Connection() {
+xcb_connection_t* toolkitConnection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
@@ -35,9 +39,9 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
 } // namespace
 
 void skipTaskbarAndPager(QWidget* window) {
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = toolkitConnection();
     if (connection == nullptr) {
-        return; // other platforms decide for themselves
+        return;
     }
     const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
     const std::array<xcb_atom_t, 2> skip = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
@@ -51,32 +55,39 @@ void skipTaskbarAndPager(QWidget* window) {
     }
 }
 
-std::uint32_t x11ServerTime() {
-    // Asked on a connection of our own: on the toolkit's, its reader thread takes the answer.
-    static xcb_connection_t* connection = nullptr;
-    static xcb_window_t window = 0;
-    if (connection == nullptr) {
-        int screenNumber = 0;
-        connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(connection) != 0) {
-            fail("read the X server's time", "cannot connect to the X server again");
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int skip = 0; skip < screenNumber && screens.rem > 0; ++skip) {
-            xcb_screen_next(&screens);
-        }
-        window = xcb_generate_id(connection);
-        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1,
-                          0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                          &events);
+X11ServerClock::~X11ServerClock() {
+    if (connection_ != nullptr) {
+        xcb_disconnect(connection_);
+    }
+}
+
+void X11ServerClock::connect() {
+    int screenNumber = 0;
+    connection_ = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection_) != 0) {
+        fail("read the X server's time", "cannot connect to the X server again");
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int skip = 0; skip < screenNumber && screens.rem > 0; ++skip) {
+        xcb_screen_next(&screens);
+    }
+    window_ = xcb_generate_id(connection_);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+}
+
+std::uint32_t X11ServerClock::now() {
+    if (connection_ == nullptr) {
+        connect();
     }
     // Appending nothing to a property changes nothing but is still announced, stamped with the
     // server's time.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                        8, 0, nullptr);
-    xcb_flush(connection);
-    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection_);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
         const bool announced = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
         const xcb_timestamp_t time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
         std::free(event);

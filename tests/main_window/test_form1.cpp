@@ -394,18 +394,33 @@ private slots:
         QVERIFY(form.Label1.text().ends_with("杯たべたよ☆"));
     }
 
-    void aPictureThatDoesNotLoadEndsTheProgramNamingTheOperation() {
+    void aFailedOperationEndsTheProgramWithOneLineNamingIt_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a picture that does not load")
+            << "picture"
+            << "nupera-bench: load picture failed: :/pictures/missing.png\n";
+        // Never cut: a text cut short would show a wrong score as if it were right.
+        const QString tooLong(static_cast<qsizetype>(ui::Label::kTextRoom + 1), QLatin1Char('9'));
+        QTest::newRow("a text longer than a label holds")
+            << "label"
+            << QStringLiteral("nupera-bench: set label text failed: 65 bytes, more than a label "
+                              "holds: %1\n")
+                   .arg(tooLong);
+    }
+    void aFailedOperationEndsTheProgramWithOneLineNamingIt() {
+        QFETCH(QString, operation);
+        QFETCH(QString, line);
         QTemporaryDir runtimeDir;
         QProcess probe;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(FAILING_PICTURE_PROBE), {});
+        probe.start(QStringLiteral(FAILING_OPERATION_PROBE), {operation});
         QVERIFY(probe.waitForFinished(10000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 1);
-        QCOMPARE(QString::fromUtf8(probe.readAllStandardError()),
-                 QStringLiteral("nupera-bench: load picture failed: :/pictures/missing.png\n"));
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardError()), line);
     }
 };
 

@@ -13,6 +13,9 @@
 #include <limits>
 
 using Writes = QList<qint64>;
+using Suffixed = QList<bool>;
+
+constexpr std::string_view kBowls = "杯たべたよ☆";
 
 class DecimalTextTest : public QObject {
     Q_OBJECT
@@ -20,42 +23,40 @@ class DecimalTextTest : public QObject {
 private slots:
     void eachWriteYieldsTheValueJustWritten_data() {
         QTest::addColumn<Writes>("values");
-        QTest::addColumn<QStringList>("suffixes"); // one per write; empty for none
+        QTest::addColumn<Suffixed>("suffixed"); // one per write: whether the bowls follow
         QTest::addColumn<QStringList>("texts");
-        const QString none;
-        const QString bowls = QStringLiteral("杯たべたよ☆");
-        QTest::newRow("zero first") << Writes{0} << QStringList{none} << QStringList{"0"};
-        QTest::newRow("a running count")
-            << Writes{0, 0, 1, 1, 9, 10, 10, 11} << QStringList(8, none)
-            << QStringList{"0", "0", "1", "1", "9", "10", "10", "11"};
+        const bool none = false;
+        const QString bowls = QString::fromUtf8(kBowls.data(), kBowls.size());
+        QTest::newRow("zero first") << Writes{0} << Suffixed{none} << QStringList{"0"};
+        QTest::newRow("a running count") << Writes{0, 0, 1, 1, 9, 10, 10, 11} << Suffixed(8, none)
+                                         << QStringList{"0", "0", "1", "1", "9", "10", "10", "11"};
         QTest::newRow("back to zero")
-            << Writes{3, 0} << QStringList{none, none} << QStringList{"3", "0"};
+            << Writes{3, 0} << Suffixed{none, none} << QStringList{"3", "0"};
         QTest::newRow("shorter after longer")
-            << Writes{12345, 7, 7} << QStringList(3, none) << QStringList{"12345", "7", "7"};
+            << Writes{12345, 7, 7} << Suffixed(3, none) << QStringList{"12345", "7", "7"};
         QTest::newRow("the score, then the count again")
-            << Writes{12, 12, 12, 13, 13} << QStringList{none, bowls, none, bowls, none}
+            << Writes{12, 12, 12, 13, 13} << Suffixed{none, true, none, true, none}
             << QStringList{"12", "12" + bowls, "12", "13" + bowls, "13"};
         QTest::newRow("a suffix on the first write")
-            << Writes{0, 0} << QStringList{bowls, none} << QStringList{"0" + bowls, "0"};
+            << Writes{0, 0} << Suffixed{true, none} << QStringList{"0" + bowls, "0"};
         QTest::newRow("counting up across carries")
-            << Writes{8, 9, 10, 11, 99, 100, 101, 109, 110, 999, 1000, 1001}
-            << QStringList(12, none) << QStringList{"8",   "9",   "10",  "11",  "99",   "100",
-                                                    "101", "109", "110", "999", "1000", "1001"};
+            << Writes{8, 9, 10, 11, 99, 100, 101, 109, 110, 999, 1000, 1001} << Suffixed(12, none)
+            << QStringList{"8",   "9",   "10",  "11",  "99",   "100",
+                           "101", "109", "110", "999", "1000", "1001"};
         QTest::newRow("extremes") << Writes{std::numeric_limits<qint64>::max(),
                                             std::numeric_limits<qint64>::min(), 0}
-                                  << QStringList(3, none)
+                                  << Suffixed(3, none)
                                   << QStringList{"9223372036854775807", "-9223372036854775808",
                                                  "0"};
     }
     void eachWriteYieldsTheValueJustWritten() {
         QFETCH(Writes, values);
-        QFETCH(QStringList, suffixes);
+        QFETCH(Suffixed, suffixed);
         QFETCH(QStringList, texts);
         run::DecimalText text;
         for (qsizetype i = 0; i < values.size(); ++i) {
-            const std::string suffix = suffixes[i].toStdString();
             const std::string_view written =
-                suffix.empty() ? text.write(values[i]) : text.write(values[i], suffix);
+                suffixed[i] ? text.write(values[i], kBowls) : text.write(values[i]);
             QCOMPARE(QString::fromUtf8(written.data(), static_cast<qsizetype>(written.size())),
                      texts[i]);
         }

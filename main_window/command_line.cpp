@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/command_line.h"
+#include "main_window/command_line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace ui {
+namespace startup {
 
 namespace {
 
@@ -173,4 +173,4 @@ void answerCommandLine(int argc, char** argv, const CommandLineIdentity& identit
     std::exit(answer.exitStatus);
 }
 
-} // namespace ui
+} // namespace startup

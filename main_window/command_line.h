@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace startup {
 
 struct CommandLineIdentity {
     std::string_view name;      // the executable's name
@@ -43,4 +43,4 @@ CommandLineAnswer readCommandLine(const std::vector<std::string>& arguments,
 // answer and ends the program with its status. Returns only when the program is to run.
 void answerCommandLine(int argc, char** argv, const CommandLineIdentity& identity);
 
-} // namespace ui
+} // namespace startup

@@ -5,7 +5,7 @@
 // The command line: --help and --version answer, Qt's own options pass through to the toolkit,
 // and anything else is a usage error of one line.
 
-#include "ui/command_line.h"
+#include "main_window/command_line.h"
 
 #include <QTest>
 
@@ -14,18 +14,18 @@
 
 namespace {
 
-const ui::CommandLineIdentity kIdentity{.name = "nupera-bench",
+const startup::CommandLineIdentity kIdentity{.name = "nupera-bench",
                                         .version = "1.00",
                                         .summary = "A toy benchmark.",
                                         .copyright = "2026 nupera-bench authors",
                                         .license = "License MIT."};
 
-ui::CommandLineAnswer read(const QStringList& arguments) {
+startup::CommandLineAnswer read(const QStringList& arguments) {
     std::vector<std::string> argv{"/usr/games/nupera-bench"};
     for (const QString& argument : arguments) {
         argv.push_back(argument.toStdString());
     }
-    return ui::readCommandLine(argv, kIdentity);
+    return startup::readCommandLine(argv, kIdentity);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ private slots:
     }
     void runsWithNothingButQtsOwnOptions() {
         QFETCH(QStringList, arguments);
-        const ui::CommandLineAnswer answer = read(arguments);
+        const startup::CommandLineAnswer answer = read(arguments);
         QVERIFY(answer.run);
         QCOMPARE(answer.standardOutput, std::string());
         QCOMPARE(answer.standardError, std::string());
@@ -70,7 +70,7 @@ private slots:
     void answersHelpAndVersion() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, firstLine);
-        const ui::CommandLineAnswer answer = read(arguments);
+        const startup::CommandLineAnswer answer = read(arguments);
         QVERIFY(!answer.run);
         QCOMPARE(answer.exitStatus, 0);
         QCOMPARE(answer.standardError, std::string());
@@ -116,7 +116,7 @@ private slots:
     void refusesAnythingElseInOneLine() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, complaint);
-        const ui::CommandLineAnswer answer = read(arguments);
+        const startup::CommandLineAnswer answer = read(arguments);
         QVERIFY(!answer.run);
         QCOMPARE(answer.exitStatus, 2);
         QCOMPARE(answer.standardOutput, std::string());

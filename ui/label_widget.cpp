@@ -2,20 +2,15 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/widgets_p.h"
-#include "ui/windowing.h"
+#include "ui/label_widget.h"
+
+#include "ui/qt_text.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPushButton>
 
-#include <algorithm>
-#include <string>
-
-namespace ui {
-
-namespace detail {
+namespace ui::detail {
 
 namespace {
 Qt::Alignment toQtAlignment(Alignment alignment) {
@@ -31,20 +26,24 @@ Qt::Alignment toQtAlignment(Alignment alignment) {
 }
 } // namespace
 
-LabelWidget::LabelWidget(QWidget* parent, const Label& label, const LabelLayout& layout)
-    : QWidget(parent), label_(label), font_(toQFont(layout.font)),
+LabelWidget::LabelWidget(QWidget* surface, const Label& label, const LabelLayout& layout,
+                         QFont font)
+    : QWidget(surface), label_(&label), font_(std::move(font)),
       alignment_(toQtAlignment(layout.alignment)), wordWrap_(layout.wordWrap) {
     if (!layout.transparent) {
         background_ =
             QColor(layout.background.red, layout.background.green, layout.background.blue);
     }
     setFont(font_);
+    setObjectName(toQString(layout.name));
+    setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,
+                layout.geometry.height);
     // Presses go through to the window underneath, as on the picture around the text.
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QString LabelWidget::currentText() const {
-    return toQString(label_.text());
+    return label_ != nullptr ? toQString(label_->text()) : QString();
 }
 
 // Screen readers hear of a new text when it reaches the screen, at the display's pace.
@@ -89,66 +88,4 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), static_cast<int>(alignment_), text);
 }
 
-} // namespace detail
-
-Label::Label(Window& owner, const LabelLayout& layout)
-    : owner_(&owner), geometry_(layout.geometry) {
-    setText(layout.text);
-    owner.labels_.push_back(this);
-    auto* widget = new detail::LabelWidget(detail::WindowWidgets::surfaceOf(owner), *this, layout);
-    widget->setObjectName(detail::toQString(layout.name));
-    widget->setGeometry(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
-    widget_ = widget;
-}
-
-Label::~Label() {
-    auto& labels = owner_->labels_;
-    labels.erase(std::remove(labels.begin(), labels.end(), this), labels.end());
-    delete widget_;
-}
-
-void Label::failTooLong(std::string_view text) {
-    fail("set label text",
-         std::to_string(text.size()) + " bytes, more than a label holds: " + std::string(text));
-}
-
-Button::Button(Window& owner, const ButtonLayout& layout)
-    : owner_(&owner), caption_(layout.caption),
-      widget_(new QPushButton(detail::WindowWidgets::surfaceOf(owner))) {
-    widget_->setObjectName(detail::toQString(layout.name));
-    widget_->setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,
-                         layout.geometry.height);
-    widget_->setText(detail::toQString(caption_));
-    if (!layout.font.family.empty()) {
-        widget_->setFont(detail::toQFont(layout.font));
-    }
-    // Enter presses the focused button as Space does.
-    widget_->setAutoDefault(true);
-    widget_->setFocusPolicy(Qt::StrongFocus);
-    if (widget_->window()->focusWidget() == nullptr) {
-        widget_->setFocus();
-    }
-    QObject::connect(widget_, &QPushButton::clicked, widget_, [this] {
-        if (clickHandler_) {
-            detail::handlerGate.run(owner_, clickHandler_);
-        }
-    });
-}
-
-Button::~Button() {
-    delete widget_;
-}
-
-void Button::setCaption(std::string_view caption) {
-    if (caption == caption_) {
-        return;
-    }
-    caption_.assign(caption);
-    widget_->setText(detail::toQString(caption_));
-}
-
-void Button::onClick(std::function<void()> handler) {
-    clickHandler_ = std::move(handler);
-}
-
-} // namespace ui
+} // namespace ui::detail

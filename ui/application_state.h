@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "ui/fonts.h"
+#include "ui/input_drain.h"
+#include "ui/pictures.h"
+#include "ui/windowing.h"
+#include "ui/x11.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <vector>
+
+namespace ui::detail {
+
+// While the toolkit connects to the display, the platform's messages are held back: when no
+// display opens, they become the one line the program ends with.
+class DisplayOpening {
+public:
+    DisplayOpening();
+    // Connected: the messages about the platforms tried first are dropped.
+    void opened();
+};
+
+// What lives as long as the application object. Private to ui/.
+struct ApplicationState {
+    ApplicationState(int& argc, char** argv);
+
+    // Runs a program handler of `owner` (a window, or a menu for its picks) unless the gate
+    // refuses it: the handler runs with its frames paced; if it kept the event thread busy, the
+    // input made meanwhile is drained; then what it changed goes on the screen. Yields whether
+    // it ran.
+    bool runHandler(const void* owner, const std::function<void()>& handler);
+    // The running handler waits on `owner`, a menu or a modal window, while `wait` runs.
+    void waitOn(const void* owner, const std::function<void()>& wait);
+
+    // A window on the screen other than `besides`, if there is one.
+    const QWidget* otherShownWindow(const QWidget* besides) const;
+
+    DisplayOpening displayOpening; // first: it watches `application` connect
+    QApplication application;
+    PictureStore pictures;
+    FontFaces fonts;
+    std::vector<Window*> windows; // every window alive
+    X11ServerClock serverClock;
+    InputDrain inputDrain;
+
+private:
+    void presentFrame();
+};
+
+// The state of the application object; the program fails when there is none.
+ApplicationState& application();
+
+} // namespace ui::detail

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/application_state.h"
+#include "ui/qt_text.h"
+#include "ui/windowing.h"
+
+#include <QPushButton>
+
+namespace ui {
+
+Button::Button(Window& owner, const ButtonLayout& layout)
+    : caption_(layout.caption), widget_(new QPushButton(owner.surface())) {
+    widget_->setObjectName(detail::toQString(layout.name));
+    widget_->setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,
+                         layout.geometry.height);
+    widget_->setText(detail::toQString(caption_));
+    if (!layout.font.family.empty()) {
+        widget_->setFont(detail::application().fonts.toQFont(layout.font));
+    }
+    // Enter presses the focused button as Space does.
+    widget_->setAutoDefault(true);
+    widget_->setFocusPolicy(Qt::StrongFocus);
+    if (widget_->window()->focusWidget() == nullptr) {
+        widget_->setFocus();
+    }
+    const Window* window = &owner;
+    QObject::connect(widget_, &QPushButton::clicked, widget_, [this, window] {
+        if (clickHandler_) {
+            detail::application().runHandler(window, clickHandler_);
+        }
+    });
+}
+
+void Button::setCaption(std::string_view caption) {
+    if (caption == caption_) {
+        return;
+    }
+    caption_.assign(caption);
+    widget_->setText(detail::toQString(caption_));
+}
+
+void Button::onClick(std::function<void()> handler) {
+    clickHandler_ = std::move(handler);
+}
+
+} // namespace ui

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "ui/windowing.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace ui::detail {
+
+// A label as its window draws it: the text is shaped only when painted.
+class LabelWidget final : public QWidget {
+public:
+    LabelWidget(QWidget* surface, const Label& label, const LabelLayout& layout, QFont font);
+
+    // Empty once the label is gone: the widget lives on with its window's surface.
+    QString currentText() const;
+    void labelGone() { label_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void announceIfChanged(const QString& text);
+
+    const Label* label_;
+    QString announced_;
+    QFont font_;
+    Qt::Alignment alignment_;
+    bool wordWrap_;
+    std::optional<QColor> background_;
+};
+
+} // namespace ui::detail

@@ -1,0 +1,151 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/surface_widget.h"
+
+#include "ui/application_state.h"
+#include "ui/windowing.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+namespace ui::detail {
+
+namespace {
+
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return mouse::kLeftButton;
+    case Qt::RightButton:
+        return mouse::kRightButton;
+    case Qt::MiddleButton:
+        return mouse::kMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers.testFlag(Qt::ShiftModifier) ? mouse::kShiftKey : 0) |
+           (modifiers.testFlag(Qt::ControlModifier) ? mouse::kCtrlKey : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? mouse::kAltKey : 0);
+}
+
+} // namespace
+
+bool SurfaceWidget::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !firstFrameShown_) {
+        // The first frame is on its way to the screen: the pictures held for later are decoded
+        // next, not before it.
+        firstFrameShown_ = true;
+        QTimer::singleShot(0, this, [] { application().pictures.decodeDeferred(); });
+    }
+    return handled;
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) {
+    const QPixmap* background = window_.background();
+    if (background == nullptr || background->isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    // Drawn at its own size in layout pixels, whatever the density: a picture made for another
+    // density is scaled smoothly; one made for this density is still a plain copy.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), background->deviceIndependentSize()), *background,
+                       QRectF(background->rect()));
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    // A button passes up the presses it ignores (all but the left); they are still its own.
+    // Labels let presses through and are not found here.
+    const int button = buttonCode(event->button());
+    if (childAt(position) != nullptr || button == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (button == mouse::kLeftButton && movesByDragging_) {
+        dragArmed_ = true;
+        dragFrom_ = event->globalPosition().toPoint();
+    }
+    window_.mouseDown(button, shiftState(event->modifiers()), position.x(), position.y());
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragArmed_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        dragArmed_ = false;
+        return;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - dragFrom_;
+    if (moved.manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    // The window manager moves the window from here on, as it moves any window by its title
+    // bar. Where it cannot (a platform without the request), the window stays put.
+    dragArmed_ = false;
+    if (QWindow* handle = window()->windowHandle()) {
+        handle->startSystemMove();
+    }
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent*) {
+    dragArmed_ = false;
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
+    if (modalLoop_ != nullptr && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    const bool menuKey = (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && window_.menuKey()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SurfaceWidget::closeEvent(QCloseEvent* event) {
+    // A window blocked by a modal one takes no input, the window manager's close included.
+    if (const QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && modal != this) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+    if (!event->isAccepted()) {
+        return;
+    }
+    // The program ends when its last window closes. A handler under way cannot be unwound to
+    // the event loop, which would end it: the program ends here, at once.
+    if (handlerGate.underWay() && application().otherShownWindow(this) == nullptr) {
+        endProgram();
+    }
+    if (modalLoop_ != nullptr) {
+        modalLoop_->quit();
+    }
+}
+
+void SurfaceWidget::waitUntilClosed() {
+    if (!isVisible()) {
+        return;
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+}
+
+} // namespace ui::detail
