@@ -31,6 +31,13 @@ public:
         return {buffer_.data(), digitCount_};
     }
 
+    // The count one more than the one written last, which is not negative: one more is added
+    // to its digits.
+    std::string_view writeNext() {
+        ++value_;
+        return {buffer_.data(), addOne()};
+    }
+
     // A fixed suffix, checked where it is written: one longer than its room does not compile,
     // so that a text is never cut.
     class Suffix {
@@ -54,19 +61,24 @@ public:
 
 private:
     // The last digit goes up by one; each 9 passed on the way becomes 0, and a count of nines
-    // gains a leading 1.
-    void addOne() {
-        std::size_t at = digitCount_;
+    // gains a leading 1. Yields the number of digits.
+    std::size_t addOne() {
+        const std::size_t count = digitCount_;
+        if (char& last = buffer_[count - 1]; last != '9') [[likely]] { // nine times in ten
+            ++last;
+            return count;
+        }
+        std::size_t at = count;
         while (at > 0 && buffer_[at - 1] == '9') {
             buffer_[--at] = '0';
         }
         if (at > 0) {
             ++buffer_[at - 1];
-            return;
+            return count;
         }
-        std::memmove(buffer_.data() + 1, buffer_.data(), digitCount_);
+        std::memmove(buffer_.data() + 1, buffer_.data(), count);
         buffer_[0] = '1';
-        ++digitCount_;
+        return ++digitCount_;
     }
 
     static constexpr std::size_t kDigitsRoom = 20; // "-9223372036854775808"

@@ -32,9 +32,9 @@ concept PassWindow = requires(Form& form, std::string_view text) {
 };
 
 // One step of the eating animation: four steps of frame 0, three of frame 1, three of
-// frame 2, then a step that counts the bowl and leaves frame 2 standing.
+// frame 2, then a step that counts the bowl and leaves frame 2 standing; true on that step.
 template <PassWindow Form>
-inline void takeStep(Form& form, int& frameStep, std::int64_t& bowlCount) {
+inline bool takeStep(Form& form, int& frameStep, std::int64_t& bowlCount) {
     if (frameStep <= 3) {
         form.setBackgroundPicture(form.Image1[0]);
         ++frameStep;
@@ -47,7 +47,9 @@ inline void takeStep(Form& form, int& frameStep, std::int64_t& bowlCount) {
     } else {
         frameStep = 0;
         ++bowlCount;
+        return true;
     }
+    return false;
 }
 
 // A whole timed pass: eat as fast as the machine allows until the clock's seconds reach the
@@ -66,15 +68,13 @@ template <PassWindow Form> [[gnu::noinline]] void runPass(Form& form, LocalClock
     // ends; nothing else reads them meanwhile.
     int frameStep = form.frameStep;
     std::int64_t bowlCount = form.bowlCount;
-    // The label is given the count's text when the count changes, once every eleven steps:
-    // on the other steps it shows that text already.
+    // The label shows the count from 0 on and is given its text only when a step counts a bowl,
+    // once in eleven steps: on the other steps it shows that text already.
     DecimalText countText;
-    std::int64_t countShown = -1;
+    form.Label1.setText(countText.write(bowlCount));
     do {
-        takeStep(form, frameStep, bowlCount);
-        if (bowlCount != countShown) [[unlikely]] {
-            countShown = bowlCount;
-            form.Label1.setText(countText.write(countShown));
+        if (takeStep(form, frameStep, bowlCount)) [[unlikely]] {
+            form.Label1.setText(countText.writeNext());
         }
         // One reading of the clock a step. Its seconds change only when its second does, and
         // only then can they have come to the stop second.

@@ -186,9 +186,16 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     detail::installInputFilter(&state_->application, state_->inputDrain);
     detail::installAccessibility();
     detail::theApplication = state_.get();
+    // A change made while no handler runs goes on the screen through the event loop.
+    detail::framePacer.showChangesAtOnce([state = state_.get()] {
+        for (Window* window : state->windows) {
+            window->scheduleRepaint();
+        }
+    });
 }
 
 Application::~Application() {
+    detail::framePacer.showChangesAtOnce({});
     detail::theApplication = nullptr;
 }
 

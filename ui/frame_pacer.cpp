@@ -26,13 +26,21 @@ FramePacer::Pacing::Pacing(FramePacer& pacer, std::function<void()> presentFrame
 FramePacer::Pacing::~Pacing() {
     pacer_.presentFrame_ = std::move(outerPresentFrame_);
     pacer_.nextFrameAt_ = outerNextFrameAt_;
+    if (!pacer_.presentFrame_) {
+        pacer_.operationsUntilCheck_ = 1;
+    }
 }
 
 void FramePacer::check() {
-    operationsUntilCheck_ = kOperationsPerCheck;
     if (!presentFrame_) {
+        // No frames now: this change goes to the event loop at once, and so will the next.
+        operationsUntilCheck_ = 1;
+        if (showChanges_) {
+            showChanges_();
+        }
         return;
     }
+    operationsUntilCheck_ = kOperationsPerCheck;
     const std::int64_t now = now_();
     if (now < nextFrameAt_) {
         return;

@@ -7,12 +7,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace ui::detail {
 
 // Paces the frames shown while a handler keeps the event thread busy. Every control operation
 // ticks; only every kOperationsPerCheck ticks is the clock read to see whether a frame is due,
-// so a tick costs one decrement and one branch.
+// so a tick costs one decrement and one branch. Outside every Pacing, where nothing keeps the
+// thread busy, every tick hands the change to the event loop at once (showChangesAtOnce): the
+// controls' operations are plain stores either way, and the pacer alone decides when what they
+// changed goes on the screen.
 class FramePacer {
 public:
     static constexpr int kOperationsPerCheck = 1024;
@@ -26,6 +30,11 @@ public:
         if (--operationsUntilCheck_ == 0) [[unlikely]] {
             check();
         }
+    }
+
+    // What every tick outside a Pacing runs: it hands what changed to the event loop.
+    void showChangesAtOnce(std::function<void()> showChanges) {
+        showChanges_ = std::move(showChanges);
     }
 
     // While it lasts, frames are due: `presentFrame` puts one on the screen when one is due,
@@ -54,8 +63,9 @@ private:
     void presentFrame();
 
     Clock now_;
-    int operationsUntilCheck_ = kOperationsPerCheck;
+    int operationsUntilCheck_ = 1; // outside a Pacing, every tick checks
     std::function<void()> presentFrame_;
+    std::function<void()> showChanges_;
     std::int64_t nextFrameAt_ = 0;
     std::int64_t framesPresented_ = 0;
 };

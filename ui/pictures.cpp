@@ -4,6 +4,7 @@
 
 #include "ui/pictures.h"
 
+#include "ui/picture_difference.h"
 #include "ui/qt_text.h"
 #include "ui/windowing.h"
 
@@ -11,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+
+#include <cmath>
 
 namespace ui::detail {
 
@@ -106,6 +109,38 @@ void PictureStore::decodeDeferred() {
             decode(found);
         }
     }
+}
+
+QRect PictureStore::changedArea(const QPixmap* from, const QPixmap* to) {
+    const auto covered = [](const QPixmap* picture) {
+        return picture != nullptr ? QRect(QPoint(0, 0), picture->deviceIndependentSize().toSize())
+                                  : QRect();
+    };
+    if (from == to) {
+        return {};
+    }
+    if (from == nullptr || to == nullptr || from->isNull() || to->isNull() ||
+        from->devicePixelRatio() != to->devicePixelRatio()) {
+        return covered(from).united(covered(to));
+    }
+    const auto key = std::less<>()(from, to) ? std::pair(from, to) : std::pair(to, from);
+    if (const auto found = changedAreas_.find(key); found != changedAreas_.end()) {
+        return found->second;
+    }
+    // From the pixmaps' own pixels to layout pixels, outwards: every device pixel that differs
+    // lies inside.
+    const QRect pixels = differingArea(from->toImage(), to->toImage());
+    QRect area;
+    if (!pixels.isEmpty()) {
+        const qreal ratio = from->devicePixelRatio();
+        const QPoint topLeft(static_cast<int>(std::floor(pixels.left() / ratio)),
+                             static_cast<int>(std::floor(pixels.top() / ratio)));
+        const QPoint end(static_cast<int>(std::ceil((pixels.right() + 1) / ratio)),
+                         static_cast<int>(std::ceil((pixels.bottom() + 1) / ratio)));
+        area = QRect(topLeft, end - QPoint(1, 1));
+    }
+    changedAreas_.emplace(key, area);
+    return area;
 }
 
 } // namespace ui::detail

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ui::detail {
 
@@ -27,6 +29,12 @@ public:
     // Decodes every picture left for later.
     void decodeDeferred();
 
+    // What a window must repaint when its picture `from` gives way to `to`, both drawn at their
+    // own size from the top-left: where the two differ, in layout pixels. For the frames of the
+    // eating girl that is the hand, the spoon and the mouth, a third of the picture. Worked out
+    // once for each pair; a picture not decoded yet, or none, counts as differing everywhere.
+    QRect changedArea(const QPixmap* from, const QPixmap* to);
+
 private:
     struct Entry {
         QString resource; // the render for this density
@@ -39,6 +47,7 @@ private:
     void decode(Entry& entry);
 
     std::map<std::string, Entry, std::less<>> pictures_;
+    std::map<std::pair<const QPixmap*, const QPixmap*>, QRect> changedAreas_; // the lower first
 };
 
 } // namespace ui::detail

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QRect>
+#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 
@@ -22,12 +23,6 @@ namespace {
 
 QRect toQRect(const Rect& area) {
     return {area.left, area.top, area.width, area.height};
-}
-
-// The area a picture covers, drawn at its own size from the top-left corner.
-QRect coveredBy(const QPixmap* picture) {
-    return picture != nullptr ? QRect(QPoint(0, 0), picture->deviceIndependentSize().toSize())
-                              : QRect();
 }
 
 } // namespace
@@ -161,38 +156,38 @@ void Window::removeLabel(const Label& label) {
     labels_.erase(std::remove(labels_.begin(), labels_.end(), &label), labels_.end());
 }
 
-Rect Window::takeChangedArea() {
-    QRect changed;
-    if (backgroundChanged_) {
-        backgroundChanged_ = false;
+QRegion Window::takeChangedArea() {
+    QRegion changed;
+    if (background_ != backgroundShown_) {
+        detail::PictureStore& pictures = detail::application().pictures;
         if (background_ != nullptr && background_->isNull()) {
             // A held picture shown before its time is decoded now, before it is painted.
-            detail::application().pictures.decodeDeferred();
+            pictures.decodeDeferred();
         }
-        changed = coveredBy(backgroundShown_).united(coveredBy(background_));
+        changed = pictures.changedArea(backgroundShown_, background_);
         backgroundShown_ = background_;
     }
     for (Label* label : labels_) {
         if (label->takeChange()) {
-            changed = changed.united(toQRect(label->geometry()));
+            changed += toQRect(label->geometry());
         }
     }
-    return {changed.left(), changed.top(), changed.width(), changed.height()};
+    return changed;
 }
 
 void Window::scheduleRepaint() {
-    const Rect changed = takeChangedArea();
-    if (changed.width > 0 && changed.height > 0) {
-        surface_->update(changed.left, changed.top, changed.width, changed.height);
+    const QRegion changed = takeChangedArea();
+    if (!changed.isEmpty()) {
+        surface_->update(changed);
     }
 }
 
 bool Window::repaintNow() {
-    const Rect changed = takeChangedArea();
-    if (changed.width <= 0 || changed.height <= 0 || !surface_->isVisible()) {
+    const QRegion changed = takeChangedArea();
+    if (changed.isEmpty() || !surface_->isVisible()) {
         return false;
     }
-    surface_->repaint(changed.left, changed.top, changed.width, changed.height);
+    surface_->repaint(changed);
     return true;
 }
 

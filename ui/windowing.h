@@ -37,6 +37,7 @@ class QMenu;
 class QPixmap;
 class QPoint;
 class QPushButton;
+class QRegion;
 class QWidget;
 
 namespace ui {
@@ -210,13 +211,8 @@ public:
     // The holder's picture becomes the background, drawn at its own size from the top-left.
     // In a busy handler the event loop may run here, when a frame is due.
     void setBackgroundPicture(const PictureHolder& holder) {
-        if (holder.picture() != background_) [[unlikely]] { // three steps in eleven in a pass
-            background_ = holder.picture();
-            backgroundChanged_ = true;
-            if (!detail::handlerGate.busy()) [[unlikely]] {
-                scheduleRepaint();
-            }
-        }
+        // A store, changed or not: the next frame compares it with the picture it last showed.
+        background_ = holder.picture();
         detail::framePacer.tick();
     }
 
@@ -234,15 +230,16 @@ public:
     bool repaintNow();
 
 private:
-    // The area changed since the window last took its changes.
-    Rect takeChangedArea();
+    // What changed since the window last took its changes: where the background differs from
+    // the one last shown (for the eating girl: the hand, the spoon and the mouth), and the
+    // labels whose text was set.
+    QRegion takeChangedArea();
 
     WindowLayout layout_;
     std::function<void(int, int, int, int)> mouseDownHandler_;
     std::function<void()> menuKeyHandler_;
     const QPixmap* background_ = nullptr;
     const QPixmap* backgroundShown_ = nullptr; // on the screen since the last frame
-    bool backgroundChanged_ = false;
     std::vector<Label*> labels_;
     std::unique_ptr<QWidget> surface_; // owns the controls' widgets, as their parent
 };
@@ -262,17 +259,9 @@ public:
 
     // In a busy handler the event loop may run here, when a frame is due.
     void setText(std::string_view text) {
-        if (text.size() > kTextRoom) [[unlikely]] {
-            failTooLong(text);
-        }
-        if (!text.empty()) { // an empty view may have no bytes at all to copy from
-            std::memmove(text_.data(), text.data(), text.size());
-        }
+        copyText(text);
         length_ = text.size();
         changed_ = true;
-        if (!detail::handlerGate.busy()) [[unlikely]] {
-            owner_->scheduleRepaint();
-        }
         detail::framePacer.tick();
     }
 
@@ -284,6 +273,36 @@ public:
 
 private:
     [[noreturn]] static void failTooLong(std::string_view text);
+
+    // The text into the room in two overlapping moves of one fixed size, or a few bytes one by
+    // one, with no call into the C library (which the compiler makes of a copy of any length).
+    // Four to seven bytes are tried first: the counts of a pass, from 1000 to 9999999 bowls.
+    void copyText(std::string_view text) {
+        const std::size_t size = text.size();
+        const auto twoMoves = [&]<std::size_t N>() {
+            std::array<char, N> head;
+            std::array<char, N> tail;
+            std::memcpy(head.data(), text.data(), N);
+            std::memcpy(tail.data(), text.data() + size - N, N);
+            std::memcpy(text_.data(), head.data(), N);
+            std::memcpy(text_.data() + size - N, tail.data(), N);
+        };
+        if (size - 4 < 4) [[likely]] {
+            twoMoves.template operator()<4>();
+        } else if (size < 4) {
+            for (std::size_t at = 0; at < size; ++at) {
+                text_[at] = text[at];
+            }
+        } else if (size > kTextRoom) {
+            failTooLong(text);
+        } else if (size >= 32) {
+            twoMoves.template operator()<32>();
+        } else if (size >= 16) {
+            twoMoves.template operator()<16>();
+        } else {
+            twoMoves.template operator()<8>();
+        }
+    }
 
     Window* owner_;
     Rect geometry_;
