@@ -16,7 +16,8 @@
 // popup menu or a modal window does input flow, to that menu or window alone.
 //
 // The operations a busy handler repeats (a label's text, a window's background picture) are
-// plain stores that note what changed: nothing is shaped or painted until a frame is due.
+// plain stores: nothing is compared, shaped or painted until a frame is due, and a frame
+// repaints only what differs from the frame shown before it.
 
 #include "ui/frame_pacer.h"
 #include "ui/handler_gate.h"
