@@ -7,11 +7,12 @@
 // captioned button, and how late a pass ends; each figure a few times, printed side by side.
 //
 // Noise is made to cancel rather than averaged away: the benchmark's thread stays on one CPU
-// (the idlest at the start), the step limit, the pass and the pass without painting take turns
-// within every repeat (in an order that reverses from one repeat to the next), each begins
-// early in a second so that it lasts its whole length, and ratios are taken within a repeat.
-// Repeats go on until their min and median agree; a run whose figures still do not hold still
-// says so beside its summary (noisy=1) instead of failing.
+// (the idlest at the start), kept busy from a warm-up on; the pass and the pass without
+// painting take turns (in an order that turns each round), each round bracketed by the step
+// limit before and after it and taken again if the two differ; every run begins early in a
+// second so that it lasts its whole length, and ratios are taken within a round. A repeat is the
+// median of a few rounds, and repeats go on until their min and median agree; a run whose
+// figures still do not hold still says so beside its summary (noisy=1) instead of failing.
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
@@ -54,6 +55,9 @@ struct Options {
 constexpr int kLeastRepeats = 5;
 constexpr int kMostRepeats = 9;
 constexpr int kRoundsPerRepeat = 3;
+// The step limit before and after a round within this of each other: the machine's speed held.
+constexpr double kBracketAgreement = 0.05;
+constexpr int kTriesPerRound = 3;
 // Min and median within this of each other: more repeats would not move the figures.
 constexpr double kAgreement = 0.02;
 // A spread over its repeats beyond this, of the step limit or of the pass over it, makes the
@@ -309,35 +313,49 @@ int main(int argc, char** argv) {
     const int most = options.repeats > 0 ? options.repeats : kMostRepeats;
     bool settled = false;
     int repeats = 0;
+    // The step limit runs between every two rounds and brackets both: a round is the pass with
+    // and without painting (in an order that turns from one round to the next), held against
+    // the mean of the step limit just before and just after it.
+    const auto runLimit = [&] {
+        bench::startEarlyInASecond();
+        const bench::LoopRun loop = bench::runStepLimitLoop(options.passSeconds);
+        return loop.seconds * 1e9 / static_cast<double>(loop.steps);
+    };
+    double limitBefore = runLimit();
     int rounds = 0;
+    int roundsTakenAgain = 0;
     while (repeats < most) {
-        // A repeat is a few rounds, and its figures their medians: on a shared machine a round
-        // now and then meets a CPU slowed for a second or two by others' work.
+        // A repeat is a few rounds, and its figures their medians.
         std::vector<double> roundLimit, roundPass, roundUnpainted, roundRatio, roundUnpaintedRatio,
             roundPaintCost, roundFps;
-        for (int round = 0; round < kRoundsPerRepeat; ++round, ++rounds) {
-            bench::LoopRun limitLoop;
+        for (int round = 0, tries = 0; round < kRoundsPerRepeat; ++rounds) {
             bench::PassRun painted, unpainted;
-            const auto runLimit = [&] {
-                bench::startEarlyInASecond();
-                limitLoop = bench::runStepLimitLoop(options.passSeconds);
-            };
-            // ABC then CBA: each run has the same neighbours on average, so a drift of the
-            // machine's speed falls on all three alike.
             if (rounds % 2 == 0) {
-                runLimit();
                 painted = passes.run(true);
                 unpainted = passes.run(false);
             } else {
                 unpainted = passes.run(false);
                 painted = passes.run(true);
-                runLimit();
             }
-            roundLimit.push_back(limitLoop.seconds * 1e9 / static_cast<double>(limitLoop.steps));
+            const double limitAfter = runLimit();
+            const double limit = (limitBefore + limitAfter) / 2;
+            const bool steady =
+                std::max(limitBefore, limitAfter) / std::min(limitBefore, limitAfter) <=
+                1 + kBracketAgreement;
+            limitBefore = limitAfter;
+            // On a shared machine a CPU now and then slows for a second or two under others'
+            // work: a round in which the step limit moved is taken again, a few times at most.
+            if (!steady && ++tries <= kTriesPerRound) {
+                ++roundsTakenAgain;
+                continue;
+            }
+            tries = 0;
+            ++round;
+            roundLimit.push_back(limit);
             roundPass.push_back(painted.nanosecondsPerStep());
             roundUnpainted.push_back(unpainted.nanosecondsPerStep());
-            roundRatio.push_back(roundPass.back() / roundLimit.back());
-            roundUnpaintedRatio.push_back(roundUnpainted.back() / roundLimit.back());
+            roundRatio.push_back(roundPass.back() / limit);
+            roundUnpaintedRatio.push_back(roundUnpainted.back() / limit);
             roundPaintCost.push_back((1.0 - roundUnpainted.back() / roundPass.back()) * 100.0);
             roundFps.push_back(painted.framesPerSecond());
             endLate.push_back(painted.endLateMs);
@@ -439,9 +457,11 @@ int main(int argc, char** argv) {
     const Spread ratioSpread = spreadOf(passOverStepLimit);
     const bool noisy = limitSpread.width() > kNoisySpread || ratioSpread.width() > kNoisySpread ||
                        (options.repeats == 0 && !settled);
-    std::printf("\n%d repeat%s of %d rounds; min and median %s; load average at the end: %s\n",
-                repeats, repeats == 1 ? "" : "s", kRoundsPerRepeat, settled ? "agree" : "differ",
-                bench::readLoadAverage().c_str());
+    std::printf("\n%d repeat%s of %d rounds, %d round%s taken again as the step limit moved "
+                "under %s; min and median %s; load average at the end: %s\n",
+                repeats, repeats == 1 ? "" : "s", kRoundsPerRepeat, roundsTakenAgain,
+                roundsTakenAgain == 1 ? "" : "s", roundsTakenAgain == 1 ? "it" : "them",
+                settled ? "agree" : "differ", bench::readLoadAverage().c_str());
     if (noisy) {
         std::printf("noisy: over %d repeats the step limit spread %.1f %% and pass / step limit "
                     "%.1f %% (at most %.0f %% each, min and median within %.0f %%): these "
