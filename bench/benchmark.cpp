@@ -9,10 +9,11 @@
 // Noise is made to cancel rather than averaged away: the benchmark's thread stays on one CPU
 // (the idlest at the start), kept busy from a warm-up on; the pass and the pass without
 // painting take turns (in an order that turns each round), each round bracketed by the step
-// limit before and after it and taken again if the two differ; every run begins early in a
-// second so that it lasts its whole length, and ratios are taken within a round. A repeat is the
-// median of a few rounds, and repeats go on until their min and median agree; a run whose
-// figures still do not hold still says so beside its summary (noisy=1) instead of failing.
+// limit before and after it and taken again if the machine's speed moved under it; every run
+// begins early in a second so that it lasts its whole length, and ratios are taken within a
+// round. A repeat is the median of a few rounds, and repeats go on until their min and median
+// agree; a run whose figures still do not hold still says so beside its summary (noisy=1)
+// instead of failing.
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
@@ -55,7 +56,8 @@ struct Options {
 constexpr int kLeastRepeats = 5;
 constexpr int kMostRepeats = 9;
 constexpr int kRoundsPerRepeat = 3;
-// The step limit before and after a round within this of each other: the machine's speed held.
+// The step limit before and after a round, and the pass with and without painting, within this
+// of each other: the machine's speed held.
 constexpr double kBracketAgreement = 0.05;
 constexpr int kTriesPerRound = 3;
 // Min and median within this of each other: more repeats would not move the figures.
@@ -339,12 +341,16 @@ int main(int argc, char** argv) {
             }
             const double limitAfter = runLimit();
             const double limit = (limitBefore + limitAfter) / 2;
-            const bool steady =
-                std::max(limitBefore, limitAfter) / std::min(limitBefore, limitAfter) <=
-                1 + kBracketAgreement;
+            // The two passes differ by what painting costs, a per cent or two.
+            const auto agree = [](double a, double b) {
+                return std::max(a, b) / std::min(a, b) <= 1 + kBracketAgreement;
+            };
+            const bool steady = agree(limitBefore, limitAfter) &&
+                                agree(painted.nanosecondsPerStep(), unpainted.nanosecondsPerStep());
             limitBefore = limitAfter;
             // On a shared machine a CPU now and then slows for a second or two under others'
-            // work: a round in which the step limit moved is taken again, a few times at most.
+            // work: a round in which the step limit moved, or the passes drew apart, is taken
+            // again, a few times at most.
             if (!steady && ++tries <= kTriesPerRound) {
                 ++roundsTakenAgain;
                 continue;
@@ -457,7 +463,7 @@ int main(int argc, char** argv) {
     const Spread ratioSpread = spreadOf(passOverStepLimit);
     const bool noisy = limitSpread.width() > kNoisySpread || ratioSpread.width() > kNoisySpread ||
                        (options.repeats == 0 && !settled);
-    std::printf("\n%d repeat%s of %d rounds, %d round%s taken again as the step limit moved "
+    std::printf("\n%d repeat%s of %d rounds, %d round%s taken again as the machine's speed moved "
                 "under %s; min and median %s; load average at the end: %s\n",
                 repeats, repeats == 1 ? "" : "s", kRoundsPerRepeat, roundsTakenAgain,
                 roundsTakenAgain == 1 ? "" : "s", roundsTakenAgain == 1 ? "it" : "them",
