@@ -59,7 +59,7 @@ constexpr int kRoundsPerRepeat = 3;
 // The step limit before and after a round, and the pass with and without painting, within this
 // of each other: the machine's speed held.
 constexpr double kBracketAgreement = 0.05;
-constexpr int kTriesPerRound = 3;
+constexpr int kTriesPerRound = 2;
 // Min and median within this of each other: more repeats would not move the figures.
 constexpr double kAgreement = 0.02;
 // A spread over its repeats beyond this, of the step limit or of the pass over it, makes the
