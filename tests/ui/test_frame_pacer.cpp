@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // The frame pacer's cadence on a scripted clock: the first frame at once, then one an
-// interval, without drift from when the clock is read, and a fresh start after a stall.
+// interval, without drift from when the clock is read, and a fresh start after a stall; and
+// outside a handler, every change handed on at once.
 
 #include "ui/frame_pacer.h"
 
@@ -93,6 +94,30 @@ private slots:
         }
         tickUntilChecked(pacer, scriptedNow + 5 * kInterval);
         QCOMPARE(frames, 2);
+    }
+
+    // Outside a handler a change goes on the screen at once: every tick hands it on. In a busy
+    // handler none does; the frames show the changes instead.
+    void everyTickOutsidePacingShowsTheChangeAtOnce() {
+        ui::detail::FramePacer pacer(readScriptedClock);
+        int shown = 0;
+        pacer.showChangesAtOnce([&] { ++shown; });
+        pacer.tick();
+        pacer.tick();
+        QCOMPARE(shown, 2);
+        {
+            const ui::detail::FramePacer::Pacing pacing(pacer, [] {});
+            tickUntilChecked(pacer, scriptedNow + kInterval);
+            QCOMPARE(shown, 2);
+            {
+                // A handler waiting on a menu or a window: the event loop runs, changes go.
+                const ui::detail::FramePacer::Pacing waiting(pacer, {});
+                pacer.tick();
+                QCOMPARE(shown, 3);
+            }
+        }
+        pacer.tick();
+        QCOMPARE(shown, 4);
     }
 };
 
