@@ -11,9 +11,9 @@
 // painting take turns (in an order that turns each round), each round bracketed by the step
 // limit before and after it and taken again if the machine's speed moved under it; every run
 // begins early in a second so that it lasts its whole length, and ratios are taken within a
-// round. A repeat is the median of a few rounds, and repeats go on until their min and median
-// agree; a run whose figures still do not hold still says so beside its summary (noisy=1)
-// instead of failing.
+// round. A repeat is the median of a few rounds, and repeats go on until the min and median of
+// pass / step limit agree; a run whose ratio still does not hold still says so beside its
+// summary (noisy=1) instead of failing.
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
@@ -62,8 +62,8 @@ constexpr double kBracketAgreement = 0.05;
 constexpr int kTriesPerRound = 2;
 // Min and median within this of each other: more repeats would not move the figures.
 constexpr double kAgreement = 0.02;
-// A spread over its repeats beyond this, of the step limit or of the pass over it, makes the
-// run noisy: a change to the pass of that size could not be told from the machine's moods.
+// A spread of the pass over the step limit beyond this makes the run noisy: a change to the pass
+// of that size could not be told from the machine's moods.
 constexpr double kNoisySpread = 0.15;
 // The paint cost at the other scale is taken in a child process of a few repeats.
 constexpr int kOtherScaleRepeats = 3;
@@ -380,8 +380,7 @@ int main(int argc, char** argv) {
                     repeats, stepLimit.back(), pass.back(), passOverStepLimit.back(),
                     unpaintedPass.back(), frames.fps.back(), frames.frameMs.back());
         std::fflush(stdout);
-        settled = spreadOf(stepLimit).settled() && spreadOf(pass).settled() &&
-                  spreadOf(unpaintedPass).settled() && spreadOf(passOverStepLimit).settled();
+        settled = spreadOf(passOverStepLimit).settled();
         if (repeats >= least && (settled || options.repeats > 0)) {
             break;
         }
@@ -461,19 +460,21 @@ int main(int argc, char** argv) {
 
     const Spread limitSpread = spreadOf(stepLimit);
     const Spread ratioSpread = spreadOf(passOverStepLimit);
-    const bool noisy = limitSpread.width() > kNoisySpread || ratioSpread.width() > kNoisySpread ||
-                       (options.repeats == 0 && !settled);
+    // The step limit alone may spread far when the machine's speed moves between rounds; the
+    // ratios, taken within a round, are what must hold still.
+    const bool noisy = ratioSpread.width() > kNoisySpread;
     std::printf("\n%d repeat%s of %d rounds, %d round%s taken again as the machine's speed moved "
-                "under %s; min and median %s; load average at the end: %s\n",
+                "under %s; min and median of pass / step limit %s; load average at the end: %s\n",
                 repeats, repeats == 1 ? "" : "s", kRoundsPerRepeat, roundsTakenAgain,
                 roundsTakenAgain == 1 ? "" : "s", roundsTakenAgain == 1 ? "it" : "them",
                 settled ? "agree" : "differ", bench::readLoadAverage().c_str());
+    std::printf(
+        "spread over the repeats: pass / step limit %.1f %%, the step limit itself %.1f %%\n",
+        ratioSpread.width() * 100, limitSpread.width() * 100);
     if (noisy) {
-        std::printf("noisy: over %d repeats the step limit spread %.1f %% and pass / step limit "
-                    "%.1f %% (at most %.0f %% each, min and median within %.0f %%): these "
-                    "figures do not hold still\n",
-                    repeats, limitSpread.width() * 100, ratioSpread.width() * 100,
-                    kNoisySpread * 100, kAgreement * 100);
+        std::printf("noisy: pass / step limit spread %.1f %% over %d repeats, more than %.0f %%: "
+                    "the figures do not hold still\n",
+                    ratioSpread.width() * 100, repeats, kNoisySpread * 100);
     }
     const FramesFigures& own = atOne ? framesAt1 : framesAt2;
     std::printf("pass_over_step_limit=%.3f fps=%.0f paint_cost_pct=%.2f paint_cost_1x_pct=%.2f "
