@@ -115,7 +115,11 @@ class DisplayOptionTest(PassSteps, unittest.TestCase):
                 return [line.strip() for line in tree.splitlines()
                         if line.strip().startswith("0x")]
             before = windows_elsewhere()
-            self.run_two_passes(session, dict(session.env, DISPLAY=elsewhere.display))
+            # With no session bus, D-Bus would start one through the display DISPLAY names
+            # and leave its own window there.
+            self.run_two_passes(session, dict(
+                session.env, DISPLAY=elsewhere.display,
+                DBUS_SESSION_BUS_ADDRESS=f"unix:path={session.scratch}/no-bus"))
             # Input made during a pass is still judged by this server's clock and thrown away.
             before_click = self.pass_area()
             self.session.click(*self.at(ON_START))
@@ -270,8 +274,14 @@ class MinimisedVersionWindowTest(PassSteps, MenuSteps, ProgramInXTestCase):
         self.session.tool("xdotool", "windowminimize", str(wid), check=True)
         if "_NET_WM_ACTION_MINIMIZE" not in allowed:
             return False
-        wait_until(lambda: "Iconic" in self.session.property(wid, "WM_STATE"), 10,
-                   "the version window to be minimised")
+        frame = self.session.frame_of(wid)
+
+        def minimised():
+            # Off the screen, frame and all: openbox takes the clicks made while it still
+            # animates the frame away.
+            return ("Iconic" in self.session.property(wid, "WM_STATE")
+                    and "IsViewable" not in self.session.tool("xwininfo", "-id", str(frame)))
+        wait_until(minimised, 10, "the version window to be minimised")
         return True
 
     def assert_back_in_front(self, wid, how):

@@ -81,14 +81,12 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<Repeats>("style");
         QTest::addColumn<bool>("passOnPress");
-        QTest::newRow("Space, presses alone") << int(Qt::Key_Space) << Repeats::PressesAlone
-                                              << false;
-        QTest::newRow("Space, marked pairs") << int(Qt::Key_Space) << Repeats::MarkedPairs
-                                             << false;
-        QTest::newRow("Enter, presses alone") << int(Qt::Key_Return) << Repeats::PressesAlone
-                                              << true;
-        QTest::newRow("Enter, marked pairs") << int(Qt::Key_Return) << Repeats::MarkedPairs
-                                             << true;
+        QTest::newRow("Space, presses alone")
+            << int(Qt::Key_Space) << Repeats::PressesAlone << false;
+        QTest::newRow("Space, marked pairs") << int(Qt::Key_Space) << Repeats::MarkedPairs << false;
+        QTest::newRow("Enter, presses alone")
+            << int(Qt::Key_Return) << Repeats::PressesAlone << true;
+        QTest::newRow("Enter, marked pairs") << int(Qt::Key_Return) << Repeats::MarkedPairs << true;
     }
     void aHeldKeyRunsOnePassAtMost() {
         QFETCH(int, key);
