@@ -13,15 +13,31 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+// Last: its macros (None, True, KeyPress, …) would rewrite the toolkit's names.
+#include <X11/Xlib.h>
 
 namespace ui::detail {
 
 namespace {
 
+QNativeInterface::QX11Application* toolkitX11() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+}
+
 xcb_connection_t* toolkitConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QNativeInterface::QX11Application* x11 = toolkitX11();
     return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The display the toolkit opened, as its Xlib display names it; null (DISPLAY) when it tells
+// none.
+const char* toolkitDisplayName() {
+    QNativeInterface::QX11Application* x11 = toolkitX11();
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    return display != nullptr ? DisplayString(display) : nullptr;
 }
 
 xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
@@ -63,9 +79,11 @@ X11ServerClock::~X11ServerClock() {
 
 void X11ServerClock::connect() {
     int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
+    const char* display = toolkitDisplayName();
+    connection_ = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection_) != 0) {
-        fail("read the X server's time", "cannot connect to the X server again");
+        fail("read the X server's time", std::string("cannot connect to the X server again at ") +
+                                             (display != nullptr ? display : "DISPLAY"));
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int skip = 0; skip < screenNumber && screens.rem > 0; ++skip) {

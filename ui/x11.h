@@ -16,7 +16,8 @@ namespace ui::detail {
 void skipTaskbarAndPager(QWidget* window);
 
 // The X server's time, the clock it stamps input with, read by one round trip on a connection
-// of its own: on the toolkit's, the toolkit's reader thread would take the answer.
+// of its own to the display the toolkit opened (named by -display or by DISPLAY): on the
+// toolkit's, the toolkit's reader thread would take the answer.
 class X11ServerClock {
 public:
     X11ServerClock() = default;
