@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <array>
 #include <cstdlib>
@@ -114,6 +116,65 @@ std::uint32_t X11ServerClock::now() {
         }
     }
     fail("read the X server's time", "the connection to the X server broke");
+}
+
+namespace {
+
+xcb_extension_t xkbExtension = {"XKEYBOARD", 0};
+
+// XKB's PerClientFlags request and reply, as the protocol lays them out.
+constexpr std::uint8_t kXkbPerClientFlags = 21;
+constexpr std::uint16_t kXkbCoreKeyboard = 0x100;
+constexpr std::uint32_t kXkbDetectableAutoRepeat = 1;
+
+struct XkbPerClientFlagsRequest {
+    std::uint8_t majorOpcode = 0; // filled in by xcb
+    std::uint8_t minorOpcode = 0; // filled in by xcb
+    std::uint16_t length = 0;     // filled in by xcb
+    std::uint16_t deviceSpec = kXkbCoreKeyboard;
+    std::uint16_t pad = 0;
+    std::uint32_t change = kXkbDetectableAutoRepeat;
+    std::uint32_t value = kXkbDetectableAutoRepeat;
+    std::uint32_t ctrlsToChange = 0;
+    std::uint32_t autoCtrls = 0;
+    std::uint32_t autoCtrlsValues = 0;
+};
+
+struct XkbPerClientFlagsReply {
+    std::uint8_t responseType;
+    std::uint8_t deviceId;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint32_t supported;
+    std::uint32_t value;
+};
+
+} // namespace
+
+bool askForDetectableAutoRepeat() {
+    // On the toolkit's own connection: the flag is the client's, and the toolkit reads the keys.
+    xcb_connection_t* connection = toolkitConnection();
+    if (connection == nullptr) {
+        return false;
+    }
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xkbExtension);
+    if (xkb == nullptr || xkb->present == 0) {
+        return false;
+    }
+    XkbPerClientFlagsRequest request;
+    static const xcb_protocol_request_t kind = {
+        .count = 2, .ext = &xkbExtension, .opcode = kXkbPerClientFlags, .isvoid = 0};
+    std::array<iovec, 4> parts{}; // xcb writes the first two
+    parts[2] = {.iov_base = &request, .iov_len = sizeof(request)};
+    const unsigned int sequence =
+        xcb_send_request(connection, XCB_REQUEST_CHECKED, parts.data() + 2, &kind);
+    xcb_generic_error_t* error = nullptr;
+    auto* reply =
+        static_cast<XkbPerClientFlagsReply*>(xcb_wait_for_reply(connection, sequence, &error));
+    const bool agreed = reply != nullptr && (reply->value & kXkbDetectableAutoRepeat) != 0;
+    std::free(reply);
+    std::free(error);
+    return agreed;
 }
 
 } // namespace ui::detail

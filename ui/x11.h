@@ -15,6 +15,12 @@ namespace ui::detail {
 // Elsewhere the platform decides for itself.
 void skipTaskbarAndPager(QWidget* window);
 
+// On X11: asks the X server to send a held key's repeats as presses alone (XKB's detectable
+// auto-repeat), with no release between them. The toolkit tells a repeat's release from a real
+// one by the press queued behind it, which a busy machine has not read yet: each repeat would
+// then be a press and release of its own. Yields whether the server agreed.
+bool askForDetectableAutoRepeat();
+
 // The X server's time, the clock it stamps input with, read by one round trip on a connection
 // of its own to the display the toolkit opened (named by -display or by DISPLAY): on the
 // toolkit's, the toolkit's reader thread would take the answer.
