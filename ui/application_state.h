@@ -50,6 +50,7 @@ struct ApplicationState {
     X11ServerClock serverClock;
     InputDrain inputDrain;
     HeldKeys heldKeys;
+    X11ModalRecall modalRecall;
 
 private:
     void presentFrame();

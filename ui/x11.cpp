@@ -6,8 +6,10 @@
 
 #include "ui/windowing.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/uio.h>
 #include <xcb/xcb.h>
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -121,6 +124,7 @@ std::uint32_t X11ServerClock::now() {
 namespace {
 
 xcb_extension_t xkbExtension = {"XKEYBOARD", 0};
+xcb_extension_t inputExtension = {"XInputExtension", 0};
 
 // XKB's PerClientFlags request and reply, as the protocol lays them out.
 constexpr std::uint8_t kXkbPerClientFlags = 21;
@@ -149,6 +153,13 @@ struct XkbPerClientFlagsReply {
     std::uint32_t value;
 };
 
+// XInput 2's device events, as far as they are read here: the event type, time and window.
+constexpr std::uint16_t kXiKeyPress = 2;
+constexpr std::uint16_t kXiButtonPress = 4;
+constexpr std::uint16_t kXiTouchBegin = 18;
+constexpr std::size_t kXiTimeOffset = 12;
+constexpr std::size_t kXiEventWindowOffset = 24;
+
 } // namespace
 
 bool askForDetectableAutoRepeat() {
@@ -175,6 +186,80 @@ bool askForDetectableAutoRepeat() {
     std::free(reply);
     std::free(error);
     return agreed;
+}
+
+X11ModalRecall::X11ModalRecall() : connection_(toolkitConnection()) {
+    if (connection_ == nullptr) {
+        return; // other platforms bring a window back as they see fit
+    }
+    if (const xcb_query_extension_reply_t* input =
+            xcb_get_extension_data(connection_, &inputExtension);
+        input != nullptr && input->present != 0) {
+        inputExtension_ = input->major_opcode;
+    }
+    activeWindowAtom_ = internAtom(connection_, "_NET_ACTIVE_WINDOW");
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11ModalRecall::~X11ModalRecall() {
+    if (connection_ != nullptr && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool X11ModalRecall::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+    case XCB_BUTTON_PRESS: {
+        const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        recall(press->event, press->time);
+        break;
+    }
+    case XCB_GE_GENERIC: {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (inputExtension_ == 0 || generic->extension != inputExtension_ ||
+            (generic->event_type != kXiButtonPress && generic->event_type != kXiKeyPress &&
+             generic->event_type != kXiTouchBegin)) {
+            break;
+        }
+        std::uint32_t time = 0;
+        std::uint32_t window = 0;
+        std::memcpy(&time, reinterpret_cast<const char*>(event) + kXiTimeOffset, sizeof(time));
+        std::memcpy(&window, reinterpret_cast<const char*>(event) + kXiEventWindowOffset,
+                    sizeof(window));
+        recall(window, time);
+        break;
+    }
+    default:
+        break;
+    }
+    return false; // the toolkit still sees the press, and drops it as blocked
+}
+
+void X11ModalRecall::recall(std::uint32_t pressedWindow, std::uint32_t time) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr || modal->winId() == pressedWindow) {
+        return;
+    }
+    // A request from an application, made at the time of the user's press: window managers
+    // that keep the focus from being stolen honour it, and one minimised comes back.
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(modal->winId());
+    request.type = activeWindowAtom_;
+    request.data.data32[0] = 1;
+    request.data.data32[1] = time;
+    request.data.data32[2] = pressedWindow;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection_);
 }
 
 } // namespace ui::detail

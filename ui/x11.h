@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+
 #include <cstdint>
 
 class QWidget;
@@ -38,6 +40,28 @@ private:
 
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t window_ = 0;
+};
+
+// On X11: a press on a window that a modal window blocks asks the window manager to activate
+// the modal window, minimised or not. The toolkit hands the focus on to the modal window only
+// while it is on the screen, and a minimised one without a task bar has no way back.
+class X11ModalRecall final : public QAbstractNativeEventFilter {
+public:
+    // Watches the toolkit's X events from now on, until destroyed.
+    X11ModalRecall();
+    ~X11ModalRecall() override;
+    X11ModalRecall(const X11ModalRecall&) = delete;
+    X11ModalRecall& operator=(const X11ModalRecall&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void recall(std::uint32_t pressedWindow, std::uint32_t time);
+
+    xcb_connection_t* connection_ = nullptr;
+    std::uint8_t inputExtension_ = 0; // XInput's major opcode: the toolkit's presses come by it
+    std::uint32_t activeWindowAtom_ = 0;
+    std::uint32_t root_ = 0;
 };
 
 } // namespace ui::detail
