@@ -135,7 +135,7 @@ struct XkbPerClientFlagsRequest {
     std::uint8_t majorOpcode = 0; // filled in by xcb
     std::uint8_t minorOpcode = 0; // filled in by xcb
     std::uint16_t length = 0;     // filled in by xcb
-    std::uint16_t deviceSpec = kXkbCoreKeyboard;
+    std::uint16_t device = kXkbCoreKeyboard;
     std::uint16_t pad = 0;
     std::uint32_t change = kXkbDetectableAutoRepeat;
     std::uint32_t value = kXkbDetectableAutoRepeat;
