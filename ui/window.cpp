@@ -46,10 +46,13 @@ void refuseUnfitScale(const WindowLayout& layout) {
     const qreal ratio = screen->devicePixelRatio();
     const QSize pixels(qRound(layout.clientSize.width * ratio),
                        qRound(layout.clientSize.height * ratio));
-    const QSize room = screen->geometry().size(); // in the layout's pixels at this density
     const bool visible = pixels.width() >= 1 && pixels.height() >= 1;
-    const bool fits = room.isEmpty() || (layout.clientSize.width <= room.width() &&
-                                         layout.clientSize.height <= room.height());
+    bool fits = false;
+    if (visible) { // else the screen's size in such pixels may be more than an int holds
+        const QSize room = screen->geometry().size(); // in the layout's pixels at this density
+        fits = room.isEmpty() || (layout.clientSize.width <= room.width() &&
+                                  layout.clientSize.height <= room.height());
+    }
     if (visible && fits) {
         return;
     }

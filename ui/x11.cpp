@@ -87,8 +87,9 @@ void X11ServerClock::connect() {
     const char* display = toolkitDisplayName();
     connection_ = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection_) != 0) {
+        const char* named = display != nullptr ? display : std::getenv("DISPLAY");
         fail("read the X server's time", std::string("cannot connect to the X server again at ") +
-                                             (display != nullptr ? display : "DISPLAY"));
+                                             (named != nullptr ? named : "no display"));
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int skip = 0; skip < screenNumber && screens.rem > 0; ++skip) {

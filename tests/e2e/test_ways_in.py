@@ -102,11 +102,15 @@ class DisplayOptionTest(PassSteps, unittest.TestCase):
             self.assertRegex(text, r"^\d{4,}杯", f"pass {number}: result line read as {text!r}")
         self.assertEqual(session.program_stderr(), "")
 
-    def test_with_display_unset_two_passes_end_with_scores(self):
-        with XSession() as session:
-            env = dict(session.env)
-            del env["DISPLAY"]
-            self.run_two_passes(session, env)
+    def test_with_display_unset_or_empty_two_passes_end_with_scores(self):
+        for how in ("unset", "empty"):
+            with self.subTest(DISPLAY=how), XSession() as session:
+                env = dict(session.env)
+                if how == "unset":
+                    del env["DISPLAY"]
+                else:
+                    env["DISPLAY"] = ""
+                self.run_two_passes(session, env)
 
     def test_with_display_naming_another_live_server_nothing_goes_there(self):
         with XSession(window_manager=False) as elsewhere, XSession() as session:
