@@ -300,7 +300,10 @@ class MinimisedVersionWindowTest(PassSteps, MenuSteps, ProgramInXTestCase):
                 return None
             return self.version_window_drawn(self.session.geometry(wid)[:2])
         shot = wait_until(back, 2, f"the version window to come back after {how}")
-        save(shot, SHOTS, f"version-window-back-after-{how.replace(' ', '-')}")
+        x, y = self.origin
+        name = "-".join(word.strip("()") for word in how.split())
+        save(shot.crop((x - 40, y - 40, x + CLIENT[0] + 40, y + CLIENT[1] + 40)), SHOTS,
+             f"version-window-back-after-{name}")
         self.assertNotIn("_NET_WM_STATE_HIDDEN", self.session.property(wid, "_NET_WM_STATE"))
 
     def test_a_click_or_a_key_on_the_main_window_brings_it_back(self):
