@@ -9,6 +9,7 @@ Every wait that times out says what the program printed, whether it still runs a
 had the focus, for each session open at the time."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -23,6 +24,8 @@ CLIENT = (225, 257)
 # How often a pass's window is looked at: it changes on every frame while the pass runs.
 LOOK_INTERVAL = 0.3
 BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
+# The window that tells when a window manager has started: its name.
+PROBE = "nupera-e2e-probe"
 # The window manager the sessions run unless a test asks for another (or for none).
 WINDOW_MANAGER = os.environ.get("NUPERA_WINDOW_MANAGER", "openbox")
 
@@ -60,7 +63,7 @@ def wait_for_exit(process, timeout):
                        f"{sessions_state()}") from None
 
 
-# How each window manager the tests use is started, and how long it may take to take the screen.
+# How each window manager the tests use is started.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
@@ -124,8 +127,10 @@ class XSession:
             self.display = ":" + display_number.readline().strip()
         self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=str(self.scratch),
                         HOME=str(self.scratch), LC_ALL="C.UTF-8", **self.extra_env)
+        # The tools' messages in C, as the tests read them; the desktop's settings the session's.
         for inherited in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                          "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "GTK_THEME"):
+                          "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "GTK_THEME", "LANGUAGE",
+                          "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
             if inherited not in self.extra_env:
                 self.env.pop(inherited, None)
         _open_sessions.append(self)
@@ -138,9 +143,44 @@ class XSession:
             self.processes.append(subprocess.Popen(
                 WINDOW_MANAGERS[self.window_manager], env=self.env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            wait_until(lambda: "window id" in self.tool("xprop", "-root",
-                                                        "_NET_SUPPORTING_WM_CHECK"),
-                       30, f"{self.window_manager} to manage the screen")
+            self.wait_for_window_manager()
+
+    def client_list(self):
+        """The windows the window manager manages, from its _NET_CLIENT_LIST."""
+        listed = self.property("root", "_NET_CLIENT_LIST")
+        return [int(wid, 16) for wid in re.findall(r"0x[0-9a-f]+", listed)]
+
+    def wait_for_window_manager(self, timeout=30):
+        """Waits until the window manager manages windows: a probe window appears in its client
+        list. The window managers announce themselves (_NET_SUPPORTING_WM_CHECK) before that,
+        and openbox drops for good a window mapped while it still reads its menus; so a probe
+        that goes unmanaged for a while is started anew."""
+        deadline = time.monotonic() + timeout
+        patience = 0.5
+        while True:
+            probe = subprocess.Popen(["xmessage", "-name", PROBE, "-title", PROBE, PROBE],
+                                     env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                until = min(time.monotonic() + patience, deadline)
+                while time.monotonic() < until:
+                    probes = [wid for wid in self.client_list()
+                              if PROBE in self.property(wid, "WM_NAME")]
+                    if probes:
+                        probe.terminate()
+                        probe.wait(5)
+                        wait_until(lambda: not set(probes) & set(self.client_list()), 30,
+                                   f"{self.window_manager} to let its probe window go")
+                        return
+                    time.sleep(0.05)
+            finally:
+                if probe.poll() is None:
+                    probe.kill()
+                    probe.wait()
+            if time.monotonic() >= deadline:
+                raise TimedOut(f"timed out after {timeout} s waiting for {self.window_manager}"
+                               f" to manage a window{sessions_state()}")
+            patience = min(patience * 2, 4)
 
     def __exit__(self, *exc):
         if self in _open_sessions:
