@@ -323,9 +323,15 @@ class CopyrightTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.paragraphs = deb822_paragraphs(SOURCE / "debian/copyright")
+        # reuse reads every file of a tree that git does not tell it to skip: it reads a copy
+        # of the source files alone, with or without git.
+        scratch = tempfile.TemporaryDirectory(prefix="nupera-source-")
+        cls.addClassCleanup(scratch.cleanup)
+        cls.source_copy = Path(scratch.name) / "source"
+        run(SOURCE / "scripts/source-tree", cls.source_copy, check=True)
 
     def test_each_file_has_the_licence_its_reuse_data_gives(self):
-        bill = run("reuse", "--root", SOURCE, "spdx", check=True).stdout
+        bill = run("reuse", "--root", self.source_copy, "spdx", check=True).stdout
         reuse = dict(re.findall(r"(?m)^FileName: \./(.+)\n(?:.*\n)*?LicenseInfoInFile: (.+)$",
                                 bill))
         self.assertIn("main_window/main.cpp", reuse)
