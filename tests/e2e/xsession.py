@@ -24,6 +24,8 @@ CLIENT = (225, 257)
 # How often a pass's window is looked at: it changes on every frame while the pass runs.
 LOOK_INTERVAL = 0.3
 BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
+# A library to preload into the program: the sanitizer build's leak check at _Exit.
+PRELOAD = os.environ.get("NUPERA_PRELOAD")
 # The window that tells when a window manager has started: its name.
 PROBE = "nupera-e2e-probe"
 # The window manager the sessions run unless a test asks for another (or for none).
@@ -67,10 +69,14 @@ def wait_for_exit(process, timeout):
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
-    # Its own settings in the session's home: no wallpaper (which it would complain of).
-    "fluxbox": ["sh", "-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' >"
+    # Its own settings in the session's home: no wallpaper. It still runs fbsetbg, which with no
+    # wallpaper setter installed says so in a window of its own, at a time of its own: a
+    # stand-in that does nothing comes first in its PATH.
+    "fluxbox": ["sh", "-c", "mkdir -p \"$HOME/.fluxbox/bin\" && echo 'background: none' >"
                 " \"$HOME/.fluxbox/overlay\" && echo \"session.styleOverlay: $HOME/.fluxbox/overlay\""
-                " > \"$HOME/.fluxbox/init\" && exec fluxbox"],
+                " > \"$HOME/.fluxbox/init\" && printf '#!/bin/sh\\n' > \"$HOME/.fluxbox/bin/fbsetbg\""
+                " && chmod +x \"$HOME/.fluxbox/bin/fbsetbg\""
+                " && PATH=\"$HOME/.fluxbox/bin:$PATH\" exec fluxbox"],
 }
 
 
@@ -263,8 +269,14 @@ class XSession:
 
     def start(self, binary, env=None):
         self.stderr_path = self.scratch / f"program-stderr-{len(self.processes)}.txt"
+        env = dict(self.program_env(), **(env or {}))
+        if PRELOAD:
+            # Into the program alone, ahead of ASan's runtime, which allows it; allocations
+            # traced through fontconfig (no frame pointers) to the names lsan.supp gives.
+            env.update(LD_PRELOAD=PRELOAD, ASAN_OPTIONS=":".join(filter(None, [
+                env.get("ASAN_OPTIONS"), "verify_asan_link_order=0", "fast_unwind_on_malloc=0"])))
         with open(self.stderr_path, "w") as stderr:
-            process = subprocess.Popen([str(binary)], env=dict(self.program_env(), **(env or {})),
+            process = subprocess.Popen([str(binary)], env=env,
                                        stdout=subprocess.DEVNULL, stderr=stderr)
         self.processes.append(process)
         self.program = process
