@@ -205,7 +205,7 @@ class MutterSession(XSession):
                    30, "mutter to listen and show its screen", interval=0.2)
         self.wait_settled()
         # Ready once it shows a client's window: a probe's, which changes what the screen shows;
-        # gone again before the tests start.
+        # its pattern moves until it is gone, before the tests start.
         # mutter dithers its background anew on each redraw, by a level.
         bare = self.screenshot("bare")
 
@@ -218,8 +218,7 @@ class MutterSession(XSession):
         finally:
             probe.terminate()
             probe.wait(5)
-        wait_until(lambda: not probe_shown(), 30, "mutter to let its probe window go",
-                   interval=0.1)
+        self.wait_settled()
 
     def program_env(self):
         env = dict(self.env, WAYLAND_DISPLAY=MUTTER_SOCKET, QT_QPA_PLATFORM="wayland")
