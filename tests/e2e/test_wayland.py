@@ -69,7 +69,10 @@ class WaylandTest(unittest.TestCase):
 
     def open_menu(self):
         self.session.click(*self.at(ON_PICTURE), button=3)
-        popup = wait_until(lambda: self.session.program_views("xdg_popup"), 30, "the popup menu")
+        # weston lists the popup before it has a size and place: until then its box is empty.
+        popup = wait_until(lambda: [view for view in self.session.program_views("xdg_popup")
+                                    if view["box"] and view["box"][2] > view["box"][0]],
+                           30, "the popup menu")
         return popup[0]["box"]
 
     def choose(self, menu, item):
