@@ -118,6 +118,12 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void SurfaceWidget::closeEvent(QCloseEvent* event) {
+    // A window blocked by a modal one takes no input, the window manager's close included.
+    if (const QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && modal != this) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (!event->isAccepted()) {
         return;

@@ -31,15 +31,11 @@ def our_lines(stderr):
 
 
 def start_program(session, arguments=(), env=None):
-    """Starts the program in the session with arguments and an environment of its own."""
-    session.stderr_path = session.scratch / f"program-stderr-{len(session.processes)}.txt"
-    with open(session.stderr_path, "w") as stderr:
-        process = subprocess.Popen([str(BINARY), *arguments],
-                                   env=env if env is not None else session.program_env(),
-                                   stdout=subprocess.DEVNULL, stderr=stderr)
-    session.processes.append(process)
-    session.program = process
-    return process
+    """Starts the program in the session with arguments, in exactly the environment given (or the
+    session's)."""
+    if env is not None:
+        session.program_env = lambda: env
+    return session.start(BINARY, arguments=arguments)
 
 
 class PassSteps:

@@ -3,8 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // The frame holders' pictures are decoded after the main window's first frame, not before it.
-// Each case runs in a process of its own (see CMakeLists.txt): the pictures are decoded once
-// per program, so only a program's first window shows when that happens.
+// The pictures are decoded once per application object: each case makes its own.
 
 #include "main_window/form1.h"
 #include "scripted_clock.h"
@@ -39,8 +38,16 @@ QImage shownPicture() {
 class HeldPicturesTest : public QObject {
     Q_OBJECT
 
+public:
+    HeldPicturesTest(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+
+private:
+    int& argc_;
+    char** argv_;
+
 private slots:
     void aHeldPictureShownBeforeTheFirstFrameIsPaintedAsItself() {
+        ui::Application application(argc_, argv_, {.name = "nupera-bench-test", .version = ""});
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
@@ -53,6 +60,7 @@ private slots:
     }
 
     void theHeldPicturesAreDecodedOnceTheFirstFrameIsShown() {
+        ui::Application application(argc_, argv_, {.name = "nupera-bench-test", .version = ""});
         ScriptedClock clock({});
         Form1 form(clock);
         QVERIFY(form.Image1[1].picture()->isNull());
@@ -67,8 +75,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
-    HeldPicturesTest test;
+    HeldPicturesTest test(argc, argv);
     return QTest::qExec(&test, argc, argv);
 }
 

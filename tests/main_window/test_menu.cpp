@@ -19,12 +19,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -84,7 +86,9 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             for (QWidget* shown : QApplication::topLevelWidgets()) {
-                if (shown->objectName() == QStringLiteral("Pverinfo") && shown->isVisible()) {
+                // A person acts on the window once it has the focus, not as soon as it is mapped.
+                if (shown->objectName() == QStringLiteral("Pverinfo") && shown->isVisible() &&
+                    shown->isActiveWindow()) {
                     timer_.stop();
                     ran = true;
                     QPointer<QWidget> window = shown;
@@ -501,10 +505,68 @@ private slots:
         QTest::mouseClick(mainWindow()->windowHandle(), Qt::LeftButton, {}, kOnStart);
         QCOMPARE(clock.readings(), std::int64_t{2});
     }
+
+    // The window manager's close (Alt+F4, a task bar's menu) while the popup menu is open: the
+    // program ends at once, with status 0, menu and all.
+    void closingTheMainWindowWhileItsMenuIsOpenEndsTheProgram() {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NUPERA_TEST_CLOSE_WITH_MENU_OPEN"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+    }
+
+    // While the version window is open the main window is blocked: the window manager's close
+    // of it changes nothing until the version window has closed.
+    void theBlockedMainWindowDoesNotCloseWhileTheVersionWindowIsOpen() {
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.show();
+        WhenVersionWindowOpens opened([&](QWidget* verinfo) {
+            mainWindow()->windowHandle()->close();
+            QCoreApplication::processEvents();
+            QVERIFY(mainWindow()->isVisible());
+            QVERIFY(verinfo->isVisible());
+            QTest::mouseClick(okButton(verinfo), Qt::LeftButton);
+        });
+        form.gver_Click();
+        QVERIFY(opened.ran);
+        QVERIFY(mainWindow()->isVisible());
+    }
 };
+
+// The child of closingTheMainWindowWhileItsMenuIsOpenEndsTheProgram: opens the menu from the
+// keyboard and closes the main window from under it. Returns only if the program did not end.
+int closeWithTheMenuOpen() {
+    ScriptedClock clock({});
+    Form1 form(clock);
+    form.show();
+    if (!QTest::qWaitForWindowActive(mainWindow())) {
+        std::puts("the main window never became active");
+        return 3;
+    }
+    QMenu* menu = popupMenu();
+    QTimer::singleShot(0, menu, [menu] {
+        if (!menu->isVisible()) {
+            std::puts("the menu did not open");
+            return;
+        }
+        mainWindow()->windowHandle()->close();
+        std::puts("the program went on after its main window closed");
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::keyClick(mainWindow(), Qt::Key_Menu);
+    return 3;
+}
 
 int main(int argc, char** argv) {
     ui::Application application(argc, argv, {.name = "nupera-bench-test", .version = ""});
+    if (qEnvironmentVariableIsSet("NUPERA_TEST_CLOSE_WITH_MENU_OPEN")) {
+        return closeWithTheMenuOpen();
+    }
     MenuTest test;
     return QTest::qExec(&test, argc, argv);
 }
