@@ -4,6 +4,7 @@
 
 #include "identity.h"
 #include "main_window/command_line.h"
+#include "main_window/environment.h"
 #include "main_window/form1.h"
 #include "run/local_clock.h"
 #include "ui/windowing.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
                                 .summary = identity::kSummary,
                                 .copyright = identity::kCopyright,
                                 .license = identity::kLicense});
+    startup::vetEnvironment();
     ui::Application application(argc, argv,
                                 {.name = identity::kExecutable,
                                  .version = identity::kVersion,

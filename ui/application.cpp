@@ -116,6 +116,7 @@ ApplicationState::ApplicationState(int& argc, char** argv)
     : application(argc, argv),
       inputDrain(inputDrainFor(QGuiApplication::platformName(), serverClock)) {
     displayOpening.opened();
+    askForDetectableAutoRepeat();
 }
 
 bool ApplicationState::runHandler(const void* owner, const std::function<void()>& handler) {
@@ -184,6 +185,8 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     QGuiApplication::setDesktopFileName(detail::toQString(
         identity.desktopFileName.empty() ? identity.name : identity.desktopFileName));
     detail::installInputFilter(&state_->application, state_->inputDrain);
+    // Installed last, so it sees key events first: a repeat is gone before the drain judges it.
+    detail::installHeldKeysFilter(&state_->application, state_->heldKeys);
     detail::installAccessibility();
     detail::theApplication = state_.get();
     // A change made while no handler runs goes on the screen through the event loop.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/fonts.h"
+#include "ui/held_keys.h"
 #include "ui/input_drain.h"
 #include "ui/pictures.h"
 #include "ui/windowing.h"
@@ -48,6 +49,8 @@ struct ApplicationState {
     std::vector<Window*> windows; // every window alive
     X11ServerClock serverClock;
     InputDrain inputDrain;
+    HeldKeys heldKeys;
+    X11ModalRecall modalRecall;
 
 private:
     void presentFrame();

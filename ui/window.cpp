@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <string>
 
 namespace ui {
 
@@ -23,6 +24,39 @@ namespace {
 
 QRect toQRect(const Rect& area) {
     return {area.left, area.top, area.width, area.height};
+}
+
+std::string pixelSize(const QSize& size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// A window of no pixel at this density, or one its screen cannot hold, is refused before its
+// pictures are made for it: they would take memory out of all proportion (gigabytes at
+// QT_SCALE_FACTOR=100) for a window no one could see whole.
+void refuseUnfitScale(const WindowLayout& layout) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return; // placed later, or never
+    }
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize pixels(qRound(layout.clientSize.width * ratio),
+                       qRound(layout.clientSize.height * ratio));
+    const bool visible = pixels.width() >= 1 && pixels.height() >= 1;
+    bool fits = false;
+    if (visible) { // else the screen's size in such pixels may be more than an int holds
+        const QSize room = screen->geometry().size(); // in the layout's pixels at this density
+        fits = room.isEmpty() || (layout.clientSize.width <= room.width() &&
+                                  layout.clientSize.height <= room.height());
+    }
+    if (visible && fits) {
+        return;
+    }
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    fail("scale the windows",
+         (factor.isEmpty() ? "at a scale of " + QByteArray::number(ratio).toStdString()
+                           : "at QT_SCALE_FACTOR=" + factor.toStdString()) +
+             " the window " + std::string(layout.name) + " would be " + pixelSize(pixels) +
+             " pixels, " + (visible ? "more than its screen holds" : "too small to see"));
 }
 
 } // namespace
@@ -35,6 +69,7 @@ Window::Window(const WindowLayout& layout)
     : layout_(layout),
       surface_(std::make_unique<detail::SurfaceWidget>(*this, layout.border == Border::None)) {
     detail::ApplicationState& application = detail::application();
+    refuseUnfitScale(layout);
     surface_->setObjectName(detail::toQString(layout.name));
     surface_->setWindowTitle(detail::toQString(layout.title));
     surface_->setFixedSize(layout.clientSize.width, layout.clientSize.height);

@@ -6,22 +6,43 @@
 
 #include "ui/windowing.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
+
+// Last: its macros (None, True, KeyPress, …) would rewrite the toolkit's names.
+#include <X11/Xlib.h>
 
 namespace ui::detail {
 
 namespace {
 
+QNativeInterface::QX11Application* toolkitX11() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+}
+
 xcb_connection_t* toolkitConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QNativeInterface::QX11Application* x11 = toolkitX11();
     return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The display the toolkit opened, as its Xlib display names it; null (DISPLAY) when it tells
+// none.
+const char* toolkitDisplayName() {
+    QNativeInterface::QX11Application* x11 = toolkitX11();
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    return display != nullptr ? DisplayString(display) : nullptr;
 }
 
 xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
@@ -63,9 +84,12 @@ X11ServerClock::~X11ServerClock() {
 
 void X11ServerClock::connect() {
     int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
+    const char* display = toolkitDisplayName();
+    connection_ = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection_) != 0) {
-        fail("read the X server's time", "cannot connect to the X server again");
+        const char* named = display != nullptr ? display : std::getenv("DISPLAY");
+        fail("read the X server's time", std::string("cannot connect to the X server again at ") +
+                                             (named != nullptr ? named : "no display"));
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int skip = 0; skip < screenNumber && screens.rem > 0; ++skip) {
@@ -96,6 +120,147 @@ std::uint32_t X11ServerClock::now() {
         }
     }
     fail("read the X server's time", "the connection to the X server broke");
+}
+
+namespace {
+
+xcb_extension_t xkbExtension = {"XKEYBOARD", 0};
+xcb_extension_t inputExtension = {"XInputExtension", 0};
+
+// XKB's PerClientFlags request and reply, as the protocol lays them out.
+constexpr std::uint8_t kXkbPerClientFlags = 21;
+constexpr std::uint16_t kXkbCoreKeyboard = 0x100;
+constexpr std::uint32_t kXkbDetectableAutoRepeat = 1;
+
+struct XkbPerClientFlagsRequest {
+    std::uint8_t majorOpcode = 0; // filled in by xcb
+    std::uint8_t minorOpcode = 0; // filled in by xcb
+    std::uint16_t length = 0;     // filled in by xcb
+    std::uint16_t device = kXkbCoreKeyboard;
+    std::uint16_t pad = 0;
+    std::uint32_t change = kXkbDetectableAutoRepeat;
+    std::uint32_t value = kXkbDetectableAutoRepeat;
+    std::uint32_t ctrlsToChange = 0;
+    std::uint32_t autoCtrls = 0;
+    std::uint32_t autoCtrlsValues = 0;
+};
+
+struct XkbPerClientFlagsReply {
+    std::uint8_t responseType;
+    std::uint8_t deviceId;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint32_t supported;
+    std::uint32_t value;
+};
+
+// XInput 2's device events, as far as they are read here: the event type, time and window.
+constexpr std::uint16_t kXiKeyPress = 2;
+constexpr std::uint16_t kXiButtonPress = 4;
+constexpr std::uint16_t kXiTouchBegin = 18;
+constexpr std::size_t kXiTimeOffset = 12;
+constexpr std::size_t kXiEventWindowOffset = 24;
+
+} // namespace
+
+bool askForDetectableAutoRepeat() {
+    // On the toolkit's own connection: the flag is the client's, and the toolkit reads the keys.
+    xcb_connection_t* connection = toolkitConnection();
+    if (connection == nullptr) {
+        return false;
+    }
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xkbExtension);
+    if (xkb == nullptr || xkb->present == 0) {
+        return false;
+    }
+    XkbPerClientFlagsRequest request;
+    static const xcb_protocol_request_t kind = {
+        .count = 2, .ext = &xkbExtension, .opcode = kXkbPerClientFlags, .isvoid = 0};
+    std::array<iovec, 4> parts{}; // xcb writes the first two
+    parts[2] = {.iov_base = &request, .iov_len = sizeof(request)};
+    const unsigned int sequence =
+        xcb_send_request(connection, XCB_REQUEST_CHECKED, parts.data() + 2, &kind);
+    xcb_generic_error_t* error = nullptr;
+    auto* reply =
+        static_cast<XkbPerClientFlagsReply*>(xcb_wait_for_reply(connection, sequence, &error));
+    const bool agreed = reply != nullptr && (reply->value & kXkbDetectableAutoRepeat) != 0;
+    std::free(reply);
+    std::free(error);
+    return agreed;
+}
+
+X11ModalRecall::X11ModalRecall() : connection_(toolkitConnection()) {
+    if (connection_ == nullptr) {
+        return; // other platforms bring a window back as they see fit
+    }
+    if (const xcb_query_extension_reply_t* input =
+            xcb_get_extension_data(connection_, &inputExtension);
+        input != nullptr && input->present != 0) {
+        inputExtension_ = input->major_opcode;
+    }
+    activeWindowAtom_ = internAtom(connection_, "_NET_ACTIVE_WINDOW");
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11ModalRecall::~X11ModalRecall() {
+    if (connection_ != nullptr && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool X11ModalRecall::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+    case XCB_BUTTON_PRESS: {
+        const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        recall(press->event, press->time);
+        break;
+    }
+    case XCB_GE_GENERIC: {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (inputExtension_ == 0 || generic->extension != inputExtension_ ||
+            (generic->event_type != kXiButtonPress && generic->event_type != kXiKeyPress &&
+             generic->event_type != kXiTouchBegin)) {
+            break;
+        }
+        std::uint32_t time = 0;
+        std::uint32_t window = 0;
+        std::memcpy(&time, reinterpret_cast<const char*>(event) + kXiTimeOffset, sizeof(time));
+        std::memcpy(&window, reinterpret_cast<const char*>(event) + kXiEventWindowOffset,
+                    sizeof(window));
+        recall(window, time);
+        break;
+    }
+    default:
+        break;
+    }
+    return false; // the toolkit still sees the press, and drops it as blocked
+}
+
+void X11ModalRecall::recall(std::uint32_t pressedWindow, std::uint32_t time) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr || modal->winId() == pressedWindow) {
+        return;
+    }
+    // A request from an application, made at the time of the user's press: window managers
+    // that keep the focus from being stolen honour it, and one minimised comes back.
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(modal->winId());
+    request.type = activeWindowAtom_;
+    request.data.data32[0] = 1;
+    request.data.data32[1] = time;
+    request.data.data32[2] = pressedWindow;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection_);
 }
 
 } // namespace ui::detail

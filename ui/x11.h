@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+
 #include <cstdint>
 
 class QWidget;
@@ -15,8 +17,15 @@ namespace ui::detail {
 // Elsewhere the platform decides for itself.
 void skipTaskbarAndPager(QWidget* window);
 
+// On X11: asks the X server to send a held key's repeats as presses alone (XKB's detectable
+// auto-repeat), with no release between them. The toolkit tells a repeat's release from a real
+// one by the press queued behind it, which a busy machine has not read yet: each repeat would
+// then be a press and release of its own. Yields whether the server agreed.
+bool askForDetectableAutoRepeat();
+
 // The X server's time, the clock it stamps input with, read by one round trip on a connection
-// of its own: on the toolkit's, the toolkit's reader thread would take the answer.
+// of its own to the display the toolkit opened (named by -display or by DISPLAY): on the
+// toolkit's, the toolkit's reader thread would take the answer.
 class X11ServerClock {
 public:
     X11ServerClock() = default;
@@ -31,6 +40,28 @@ private:
 
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t window_ = 0;
+};
+
+// On X11: a press on a window that a modal window blocks asks the window manager to activate
+// the modal window, minimised or not. The toolkit hands the focus on to the modal window only
+// while it is on the screen, and a minimised one without a task bar has no way back.
+class X11ModalRecall final : public QAbstractNativeEventFilter {
+public:
+    // Watches the toolkit's X events from now on, until destroyed.
+    X11ModalRecall();
+    ~X11ModalRecall() override;
+    X11ModalRecall(const X11ModalRecall&) = delete;
+    X11ModalRecall& operator=(const X11ModalRecall&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void recall(std::uint32_t pressedWindow, std::uint32_t time);
+
+    xcb_connection_t* connection_ = nullptr;
+    std::uint8_t inputExtension_ = 0; // XInput's major opcode: the toolkit's presses come by it
+    std::uint32_t activeWindowAtom_ = 0;
+    std::uint32_t root_ = 0;
 };
 
 } // namespace ui::detail

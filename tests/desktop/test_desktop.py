@@ -53,8 +53,16 @@ LANGUAGE = "ja"
 DISPLAY_NAME = "ぬぺらベンチマーク"
 
 
-def run(*command, **kwargs):
-    return subprocess.run([str(c) for c in command], capture_output=True, text=True, **kwargs)
+def in_c_locale(env=None):
+    """The environment with the C locale's messages: tests read what the tools print."""
+    env = dict(os.environ if env is None else env, LC_ALL="C.UTF-8")
+    env.pop("LANGUAGE", None)  # gettext would still translate by it
+    return env
+
+
+def run(*command, env=None, **kwargs):
+    return subprocess.run([str(c) for c in command], capture_output=True, text=True,
+                          env=in_c_locale(env), **kwargs)
 
 
 def install_into(prefix):
@@ -88,6 +96,12 @@ def package_note(binary):
     return json.loads(found.group(1))
 
 
+def library_search_paths(binary):
+    """The RUNPATH and RPATH entries of the binary's dynamic section, as readelf shows them."""
+    dynamic = run("readelf", "--dynamic", "--wide", binary, check=True).stdout
+    return re.findall(r"\((?:RUNPATH|RPATH)\).*", dynamic)
+
+
 class InstalledTestCase(unittest.TestCase):
     """A class of tests on the build installed, once for the class, into a scratch prefix."""
 
@@ -105,6 +119,9 @@ class InstallTest(InstalledTestCase):
     def test_every_file_lands_in_its_standard_place_and_nothing_else(self):
         self.assertEqual(files_under(self.prefix), INSTALLED)
         self.assertTrue(os.access(self.prefix / PROGRAM, os.X_OK))
+
+    def test_installed_program_looks_for_libraries_only_where_the_system_does(self):
+        self.assertEqual(library_search_paths(self.prefix / PROGRAM), [])
 
     def test_each_theme_icon_has_the_size_its_folder_names(self):
         for size in ICON_SIZES:
@@ -306,9 +323,15 @@ class CopyrightTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.paragraphs = deb822_paragraphs(SOURCE / "debian/copyright")
+        # reuse reads every file of a tree that git does not tell it to skip: it reads a copy
+        # of the source files alone, with or without git.
+        scratch = tempfile.TemporaryDirectory(prefix="nupera-source-")
+        cls.addClassCleanup(scratch.cleanup)
+        cls.source_copy = Path(scratch.name) / "source"
+        run(SOURCE / "scripts/source-tree", cls.source_copy, check=True)
 
     def test_each_file_has_the_licence_its_reuse_data_gives(self):
-        bill = run("reuse", "--root", SOURCE, "spdx", check=True).stdout
+        bill = run("reuse", "--root", self.source_copy, "spdx", check=True).stdout
         reuse = dict(re.findall(r"(?m)^FileName: \./(.+)\n(?:.*\n)*?LicenseInfoInFile: (.+)$",
                                 bill))
         self.assertIn("main_window/main.cpp", reuse)
@@ -463,6 +486,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertEqual(files_under(root / "usr"), PACKAGED)
         self.assertEqual(package_note(root / "usr/games/nupera-bench")["version"], VERSION)
+        self.assertEqual(library_search_paths(root / "usr/games/nupera-bench"), [])
 
         result = run(*dpkg, "--purge", "nupera-bench")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

@@ -118,3 +118,21 @@ class AccessibilityBus:
                 out, _ = process.communicate(timeout=timeout + 10)
                 return json.loads(out or "[]")
         return Listening()
+
+
+class ReadOut:
+    """For a ProgramInXTestCase: the program started with the accessibility bus up and its
+    accessibility on, as for a screen reader; self.bus reads what it tells."""
+
+    APP = "nupera-bench"
+
+    def setUp(self):
+        self.start_program(env=ACCESSIBLE_ENV, before_start=self.start_bus)
+
+    def start_bus(self, session):
+        self.bus = AccessibilityBus(session).__enter__()
+        self.addCleanup(self.bus.__exit__, None, None, None)
+
+    def result_line(self):
+        """The result line's text, as a screen reader reads it."""
+        return next(node["name"] for node in self.bus.tree(self.APP) if node["role"] == "label")

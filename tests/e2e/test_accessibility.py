@@ -10,20 +10,13 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from a11y import ACCESSIBLE_ENV, AccessibilityBus  # noqa: E402
+from a11y import ReadOut  # noqa: E402
 from xsession import ProgramInXTestCase, wait_until  # noqa: E402
 
 APP = "nupera-bench"
 
 
-class ScreenReaderTest(ProgramInXTestCase):
-    def setUp(self):
-        self.start_program(env=ACCESSIBLE_ENV, before_start=self.start_bus)
-
-    def start_bus(self, session):
-        self.bus = AccessibilityBus(session).__enter__()
-        self.addCleanup(self.bus.__exit__, None, None, None)
-
+class ScreenReaderTest(ReadOut, ProgramInXTestCase):
     def focus_window(self):
         x, y = self.origin
         self.session.click(x + 20, y + 20)  # a left press on the picture does nothing else
@@ -50,8 +43,7 @@ class ScreenReaderTest(ProgramInXTestCase):
 
         self.wait_for_pass_to_end()
         self.bus.find(APP, "push button", "ＳＴＡＲＴ")
-        label = next(node for node in self.bus.tree(APP) if node["role"] == "label")
-        self.assertRegex(label["name"], r"^\d+杯たべたよ☆$")
+        self.assertRegex(self.result_line(), r"^\d+杯たべたよ☆$")
 
         events = listening.result()
         told = [event for event in events if event["role"] == "label"

@@ -13,7 +13,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from a11y import ACCESSIBLE_ENV, AccessibilityBus  # noqa: E402
+from a11y import ReadOut  # noqa: E402
 from xsession import ProgramInXTestCase  # noqa: E402
 
 APP = "nupera-bench"
@@ -45,14 +45,7 @@ print(json.dumps(done))
 """
 
 
-class ScreenReaderPressDuringAPassTest(ProgramInXTestCase):
-    def setUp(self):
-        self.start_program(env=ACCESSIBLE_ENV, before_start=self.start_bus)
-
-    def start_bus(self, session):
-        self.bus = AccessibilityBus(session).__enter__()
-        self.addCleanup(self.bus.__exit__, None, None, None)
-
+class ScreenReaderPressDuringAPassTest(ReadOut, ProgramInXTestCase):
     def press(self, role, name):
         prelude = f"APP = {APP!r}\nROLE = {role!r}\nNAME = {name!r}\nACTION = 'Press'\n"
         result = subprocess.run(["/usr/bin/python3", "-c", prelude + _PRESS],
@@ -83,8 +76,7 @@ class ScreenReaderPressDuringAPassTest(ProgramInXTestCase):
         self.assertGreaterEqual(lasted, 8.5)
         self.assertLessEqual(lasted, 12.5, f"the pass lasted {lasted:.1f} s")
         self.bus.find(APP, "push button", "ＳＴＡＲＴ")
-        label = next(node for node in self.bus.tree(APP) if node["role"] == "label")
-        self.assertRegex(label["name"], r"^\d+杯たべたよ☆$")
+        self.assertRegex(self.result_line(), r"^\d+杯たべたよ☆$")
         self.assert_stays_still(1.5, "a second pass started")
         self.assertIsNone(self.program.poll())
 

@@ -13,7 +13,8 @@ from pathlib import Path
 from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import CLIENT, ProgramInXTestCase, differs, save, shot_name  # noqa: E402
+from a11y import ReadOut  # noqa: E402
+from xsession import CLIENT, ProgramInXTestCase, differs, save, shot_name, wait_until  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -22,6 +23,8 @@ LABEL = (0, 184, 225, 217)
 BUTTON = (0, 224, 225, 257)
 # How far from frame 2's grey a pixel of the result line must be to count as the text's ink.
 INK_DIFFERENCE = 24
+# Pixels of ink the result line holds at least (a four-digit score's text has some 1800).
+MIN_INK = 600
 
 
 def region(image, box, origin):
@@ -34,6 +37,16 @@ def without_label_band(image):
     copy = image.copy()
     copy.paste((0, 0, 0), (0, LABEL[1], PICTURE[2], LABEL[3]))
     return copy
+
+
+def ink_of_result_line(window):
+    """The result line's ink, where a picture of the window's client area differs from frame 2
+    beneath: a black and white picture of it, and how many pixels it has."""
+    box = (0, LABEL[1], PICTURE[2], LABEL[3])  # the picture's part: the last column is themed
+    shown = window.convert("L").crop(box)
+    beneath = Image.open(ASSETS / "frame2.png").convert("L").crop(box)
+    drawn = ImageChops.difference(shown, beneath).point(lambda v: 255 if v > INK_DIFFERENCE else 0)
+    return drawn.histogram()[255]
 
 
 def read_result_line(window, name="result-line"):
@@ -54,16 +67,54 @@ def read_result_line(window, name="result-line"):
     # narrowed digits are otherwise read as look-alike signs.
     out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7",
                           "-c", "tessedit_char_whitelist=0123456789杯たべよ☆"],
-                         capture_output=True, text=True)
+                         capture_output=True, text=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
     return out.stdout.replace(" ", "").strip()
 
 
-class MainWindowInXTest(ProgramInXTestCase):
+class MainWindowSteps:
+    """For a ProgramInXTestCase: screenshots of the main window kept under a name."""
+
     def shot(self, name):
         image = self.session.screenshot(name)
         save(region(image, (0, 0) + CLIENT, self.origin), SHOTS, name)
         return image
 
+
+class PassInXTest(ReadOut, MainWindowSteps, ProgramInXTestCase):
+    """A pass as a person sees it, and its score as a screen reader reads it."""
+
+    def test_a_pass_paints_live_and_ends_with_the_score_on_frame_two(self):
+        first = self.shot("main-window-start")
+        frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
+        self.assertFalse(differs(region(first, PICTURE, self.origin), frame0),
+                         "the window does not start on frame 0")
+        start_button = region(first, BUTTON, self.origin)
+
+        x, y = self.origin
+        self.start_pass(lambda: self.session.click(x + 112, y + 240))
+        during = self.shot("main-window-during")
+        self.assertTrue(differs(region(during, BUTTON, self.origin), start_button),
+                        "the caption did not change when the pass began")
+        # Live: the window shows the pass going on, well within the ten seconds it lasts.
+        shown = region(during, (0, 0) + CLIENT, self.origin)
+        wait_until(lambda: differs(self.window_picture(), shown), 5,
+                   "the window to change again during the pass", interval=0.05)
+
+        self.wait_for_pass_to_end()
+        after = self.shot("main-window-result")
+        frame2 = Image.open(ASSETS / "frame2.png").convert("RGB")
+        self.assertFalse(differs(without_label_band(region(after, PICTURE, self.origin)),
+                                 without_label_band(frame2)),
+                         "the window does not show frame 2 after the pass")
+        self.assertTrue(differs(region(after, BUTTON, self.origin), start_button),
+                        "the caption is still the first one after the pass")
+        # The score: drawn over the picture, and what it says as a screen reader reads it.
+        ink = ink_of_result_line(region(after, (0, 0) + CLIENT, self.origin))
+        self.assertGreater(ink, MIN_INK, "the result line shows no text")
+        self.assertRegex(self.result_line(), r"^\d+杯たべたよ☆$")
+
+
+class MainWindowInXTest(MainWindowSteps, ProgramInXTestCase):
     def test_window_is_borderless_centred_and_off_the_task_bar(self):
         x, y, width, height = self.session.geometry(self.wid)
         self.assertEqual((width, height), CLIENT)
@@ -76,33 +127,6 @@ class MainWindowInXTest(ProgramInXTestCase):
         self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
         self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
         self.assertIn("_NET_WM_ICON(CARDINAL)", self.session.property(self.wid, "_NET_WM_ICON"))
-
-    def test_a_pass_paints_live_and_ends_with_the_score_on_frame_two(self):
-        first = self.shot("main-window-start")
-        frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
-        self.assertFalse(differs(region(first, PICTURE, self.origin), frame0),
-                         "the window does not start on frame 0")
-        start_button = region(first, BUTTON, self.origin)
-
-        x, y = self.origin
-        self.start_pass(lambda: self.session.click(x + 112, y + 240))
-        during = [self.shot(f"main-window-during-{n}") for n in range(3)]
-        pictures = [region(shot, (0, 0) + CLIENT, self.origin) for shot in during]
-        self.assertTrue(any(differs(a, b) for a, b in zip(pictures, pictures[1:])),
-                        "nothing on the screen changed during the pass")
-        self.assertTrue(differs(region(during[0], BUTTON, self.origin), start_button),
-                        "the caption did not change when the pass began")
-
-        self.wait_for_pass_to_end()
-        after = self.shot("main-window-result")
-        frame2 = Image.open(ASSETS / "frame2.png").convert("RGB")
-        self.assertFalse(differs(without_label_band(region(after, PICTURE, self.origin)),
-                                 without_label_band(frame2)),
-                         "the window does not show frame 2 after the pass")
-        self.assertTrue(differs(region(after, BUTTON, self.origin), start_button),
-                        "the caption is still the first one after the pass")
-        text = read_result_line(region(after, (0, 0) + CLIENT, self.origin))
-        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
 
     def test_input_during_a_pass_is_thrown_away(self):
         x, y = self.origin

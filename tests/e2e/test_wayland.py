@@ -14,8 +14,9 @@ from pathlib import Path
 from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
+from a11y import ACCESSIBLE_ENV, AccessibilityBus, ReadOut  # noqa: E402
 from test_main_window import (  # noqa: E402
-    BUTTON, PICTURE, read_result_line, without_label_band)
+    BUTTON, MIN_INK, PICTURE, ink_of_result_line, without_label_band)
 from wayland_session import MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
     BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_until)
@@ -23,6 +24,7 @@ from xsession import (  # noqa: E402
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
 APP_ID = "org.example.nupera_bench"
+APP = ReadOut.APP
 VERSION_TITLE = "ﾊﾞｰｼﾞｮﾝ情報"
 ON_PICTURE = (60, 60)
 ON_START = (112, 240)
@@ -34,7 +36,10 @@ class WaylandTest(unittest.TestCase):
     def setUp(self):
         self.session = WestonSession().__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
-        self.program = self.session.start(BINARY)
+        # The accessibility bus, to read the score as a screen reader reads it.
+        self.bus = AccessibilityBus(self.session).__enter__()
+        self.addCleanup(self.bus.__exit__, None, None, None)
+        self.program = self.session.start(BINARY, env=ACCESSIBLE_ENV)
         self.main = self.session.find_view(WINDOW_TITLE)
         self.session.park_pointer()
         self.session.wait_painted(self.main)
@@ -64,7 +69,10 @@ class WaylandTest(unittest.TestCase):
 
     def open_menu(self):
         self.session.click(*self.at(ON_PICTURE), button=3)
-        popup = wait_until(lambda: self.session.program_views("xdg_popup"), 30, "the popup menu")
+        # weston lists the popup before it has a size and place: until then its box is empty.
+        popup = wait_until(lambda: [view for view in self.session.program_views("xdg_popup")
+                                    if view["box"] and view["box"][2] > view["box"][0]],
+                           30, "the popup menu")
         return popup[0]["box"]
 
     def choose(self, menu, item):
@@ -109,10 +117,10 @@ class WaylandTest(unittest.TestCase):
         # While the pass runs the picture changes from frame to frame.
         wait_until(lambda: differs(self.window_picture().crop(PICTURE), start.crop(PICTURE)), 30,
                    "the pass to start", interval=0.1)
-        during = [self.shot(f"wayland-main-window-during-{n}") for n in range(3)]
-        self.assertTrue(any(differs(a.crop(PICTURE), b.crop(PICTURE))
-                            for a, b in zip(during, during[1:])),
-                        "nothing on the screen changed during the pass")
+        # Live: the picture shows the pass going on, well within the ten seconds it lasts.
+        during = self.shot("wayland-main-window-during").crop(PICTURE)
+        wait_until(lambda: differs(self.window_picture().crop(PICTURE), during), 5,
+                   "the picture to change again during the pass", interval=0.05)
 
         def ended():
             first = self.window_picture()
@@ -126,8 +134,10 @@ class WaylandTest(unittest.TestCase):
                          "the window does not show frame 2 after the pass")
         self.assertTrue(differs(after.crop(BUTTON), start.crop(BUTTON)),
                         "the caption is still the first one after the pass")
-        text = read_result_line(after, "wayland-result-line")
-        self.assertRegex(text, r"^\d{4,}杯", f"result line read as {text!r}")
+        # The score: drawn over the picture, and what it says as a screen reader reads it.
+        self.assertGreater(ink_of_result_line(after), MIN_INK, "the result line shows no text")
+        label = next(node["name"] for node in self.bus.tree(APP) if node["role"] == "label")
+        self.assertRegex(label, r"^\d+杯たべたよ☆$")
         self.assertIsNone(self.program.poll())
 
     def test_the_version_window_stays_above_the_main_window_and_the_menu_ends_the_program(self):

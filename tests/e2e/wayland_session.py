@@ -15,6 +15,7 @@ import re
 import subprocess
 
 import numpy as np
+from PIL import ImageChops
 
 from xsession import XSession, wait_until
 
@@ -39,6 +40,16 @@ _TOPLEVEL = re.compile(r"^top-level window '(?P<title>.*)' of (?P<app_id>.*)$")
 _POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
 
 
+def _start_probe(session, socket):
+    """A Wayland client whose window shows a moving pattern, weston's simplest."""
+    env = dict(session.env, WAYLAND_DISPLAY=socket)
+    del env["DISPLAY"]
+    probe = subprocess.Popen(["weston-simple-shm"], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    session.processes.append(probe)
+    return probe
+
+
 class WestonSession(XSession):
     """weston on an Xvfb screen of the same size. Use as a context manager."""
 
@@ -58,6 +69,17 @@ class WestonSession(XSession):
         wait_until(lambda: any(view["role"] == "(null)" and "background" in view["what"]
                                for view in self.views()),
                    30, "weston to show its desktop", interval=0.2)
+        # Ready once it shows a client's window: a probe's, gone again before the tests start.
+        probe = _start_probe(self, SOCKET)
+        try:
+            wait_until(lambda: any(view["role"] == "xdg_toplevel" and view["pid"] == probe.pid
+                                   for view in self.views()),
+                       30, "weston to show a probe window", interval=0.1)
+        finally:
+            probe.terminate()
+            probe.wait(5)
+        wait_until(lambda: not any(view["pid"] == probe.pid for view in self.views()),
+                   30, "weston to let its probe window go", interval=0.1)
         # weston follows the X pointer by its motions: two moves across the whole screen put
         # its pointer where the X server's is, and there it stays.
         self.tool("xdotool", "mousemove", str(self.width - 1), str(self.height - 1), check=True)
@@ -181,6 +203,21 @@ class MutterSession(XSession):
         wait_until(lambda: (self.scratch / MUTTER_SOCKET).exists()
                    and "mutter" in self.tool("xwininfo", "-root", "-children"),
                    30, "mutter to listen and show its screen", interval=0.2)
+        self.wait_settled()
+        # Ready once it shows a client's window: a probe's, which changes what the screen shows;
+        # its pattern moves until it is gone, before the tests start.
+        # mutter dithers its background anew on each redraw, by a level.
+        bare = self.screenshot("bare")
+
+        def probe_shown():
+            gap = ImageChops.difference(self.screenshot("probe"), bare)
+            return max(high for _, high in gap.getextrema()) > 2
+        probe = _start_probe(self, MUTTER_SOCKET)
+        try:
+            wait_until(probe_shown, 30, "mutter to show a probe window", interval=0.1)
+        finally:
+            probe.terminate()
+            probe.wait(5)
         self.wait_settled()
 
     def program_env(self):

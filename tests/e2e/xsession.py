@@ -9,6 +9,7 @@ Every wait that times out says what the program printed, whether it still runs a
 had the focus, for each session open at the time."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -23,6 +24,10 @@ CLIENT = (225, 257)
 # How often a pass's window is looked at: it changes on every frame while the pass runs.
 LOOK_INTERVAL = 0.3
 BINARY = Path(os.environ.get("NUPERA_BINARY", "build/nupera-bench")).resolve()
+# A library to preload into the program: the sanitizer build's leak check at _Exit.
+PRELOAD = os.environ.get("NUPERA_PRELOAD")
+# The window that tells when a window manager has started: its name.
+PROBE = "nupera-e2e-probe"
 # The window manager the sessions run unless a test asks for another (or for none).
 WINDOW_MANAGER = os.environ.get("NUPERA_WINDOW_MANAGER", "openbox")
 
@@ -60,14 +65,18 @@ def wait_for_exit(process, timeout):
                        f"{sessions_state()}") from None
 
 
-# How each window manager the tests use is started, and how long it may take to take the screen.
+# How each window manager the tests use is started.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
-    # Its own settings in the session's home: no wallpaper (which it would complain of).
-    "fluxbox": ["sh", "-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' >"
+    # Its own settings in the session's home: no wallpaper. It still runs fbsetbg, which with no
+    # wallpaper setter installed says so in a window of its own, at a time of its own: a
+    # stand-in that does nothing comes first in its PATH.
+    "fluxbox": ["sh", "-c", "mkdir -p \"$HOME/.fluxbox/bin\" && echo 'background: none' >"
                 " \"$HOME/.fluxbox/overlay\" && echo \"session.styleOverlay: $HOME/.fluxbox/overlay\""
-                " > \"$HOME/.fluxbox/init\" && exec fluxbox"],
+                " > \"$HOME/.fluxbox/init\" && printf '#!/bin/sh\\n' > \"$HOME/.fluxbox/bin/fbsetbg\""
+                " && chmod +x \"$HOME/.fluxbox/bin/fbsetbg\""
+                " && PATH=\"$HOME/.fluxbox/bin:$PATH\" exec fluxbox"],
 }
 
 
@@ -124,8 +133,10 @@ class XSession:
             self.display = ":" + display_number.readline().strip()
         self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=str(self.scratch),
                         HOME=str(self.scratch), LC_ALL="C.UTF-8", **self.extra_env)
+        # The tools' messages in C, as the tests read them; the desktop's settings the session's.
         for inherited in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                          "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "GTK_THEME"):
+                          "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "GTK_THEME", "LANGUAGE",
+                          "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
             if inherited not in self.extra_env:
                 self.env.pop(inherited, None)
         _open_sessions.append(self)
@@ -138,9 +149,44 @@ class XSession:
             self.processes.append(subprocess.Popen(
                 WINDOW_MANAGERS[self.window_manager], env=self.env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            wait_until(lambda: "window id" in self.tool("xprop", "-root",
-                                                        "_NET_SUPPORTING_WM_CHECK"),
-                       30, f"{self.window_manager} to manage the screen")
+            self.wait_for_window_manager()
+
+    def client_list(self):
+        """The windows the window manager manages, from its _NET_CLIENT_LIST."""
+        listed = self.property("root", "_NET_CLIENT_LIST")
+        return [int(wid, 16) for wid in re.findall(r"0x[0-9a-f]+", listed)]
+
+    def wait_for_window_manager(self, timeout=30):
+        """Waits until the window manager manages windows: a probe window appears in its client
+        list. The window managers announce themselves (_NET_SUPPORTING_WM_CHECK) before that,
+        and openbox drops for good a window mapped while it still reads its menus; so a probe
+        that goes unmanaged for a while is started anew."""
+        deadline = time.monotonic() + timeout
+        patience = 0.5
+        while True:
+            probe = subprocess.Popen(["xmessage", "-name", PROBE, "-title", PROBE, PROBE],
+                                     env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                until = min(time.monotonic() + patience, deadline)
+                while time.monotonic() < until:
+                    probes = [wid for wid in self.client_list()
+                              if PROBE in self.property(wid, "WM_NAME")]
+                    if probes:
+                        probe.terminate()
+                        probe.wait(5)
+                        wait_until(lambda: not set(probes) & set(self.client_list()), 30,
+                                   f"{self.window_manager} to let its probe window go")
+                        return
+                    time.sleep(0.05)
+            finally:
+                if probe.poll() is None:
+                    probe.kill()
+                    probe.wait()
+            if time.monotonic() >= deadline:
+                raise TimedOut(f"timed out after {timeout} s waiting for {self.window_manager}"
+                               f" to manage a window{sessions_state()}")
+            patience = min(patience * 2, 4)
 
     def __exit__(self, *exc):
         if self in _open_sessions:
@@ -221,10 +267,16 @@ class XSession:
         """The environment the program starts in."""
         return self.env
 
-    def start(self, binary, env=None):
+    def start(self, binary, env=None, arguments=()):
         self.stderr_path = self.scratch / f"program-stderr-{len(self.processes)}.txt"
+        env = dict(self.program_env(), **(env or {}))
+        if PRELOAD:
+            # Into the program alone, ahead of ASan's runtime, which allows it; allocations
+            # traced through fontconfig (no frame pointers) to the names lsan.supp gives.
+            env.update(LD_PRELOAD=PRELOAD, ASAN_OPTIONS=":".join(filter(None, [
+                env.get("ASAN_OPTIONS"), "verify_asan_link_order=0", "fast_unwind_on_malloc=0"])))
         with open(self.stderr_path, "w") as stderr:
-            process = subprocess.Popen([str(binary)], env=dict(self.program_env(), **(env or {})),
+            process = subprocess.Popen([str(binary), *arguments], env=env,
                                        stdout=subprocess.DEVNULL, stderr=stderr)
         self.processes.append(process)
         self.program = process

@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/held_keys.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+
+namespace ui::detail {
+
+namespace {
+
+// The code a key event's key is known by: the window system's, or the toolkit's key for an event
+// that has none.
+std::uint32_t keyOf(const QKeyEvent& event) {
+    constexpr std::uint32_t kToolkitKey = 0x8000'0000;
+    return event.nativeScanCode() != 0 ? event.nativeScanCode()
+                                       : kToolkitKey | static_cast<std::uint32_t>(event.key());
+}
+
+class HeldKeysFilter final : public QObject {
+public:
+    HeldKeysFilter(QObject* application, HeldKeys& keys) : QObject(application), keys_(keys) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // Judged once, where the window system delivers it: the window. Passed on to the
+            // focused control and its parents, the same event is seen again.
+            if (watched->isWindowType()) {
+                const auto& key = static_cast<const QKeyEvent&>(*event);
+                return keys_.repeated(event->type() == QEvent::KeyPress, keyOf(key),
+                                      key.isAutoRepeat());
+            }
+            break;
+        case QEvent::ApplicationStateChange:
+            if (static_cast<const QApplicationStateChangeEvent&>(*event).applicationState() !=
+                Qt::ApplicationActive) {
+                keys_.forgetAll();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HeldKeys& keys_;
+};
+
+} // namespace
+
+void installHeldKeysFilter(QObject* application, HeldKeys& keys) {
+    application->installEventFilter(new HeldKeysFilter(application, keys));
+}
+
+} // namespace ui::detail

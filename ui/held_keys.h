@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class QObject;
+
+namespace ui::detail {
+
+// A held key repeats; one press and release of a key acts once at most, however the repeats
+// come. Where the X server sends them as presses alone (detectable auto-repeat, x11.h) the
+// toolkit marks none of them; elsewhere it marks a release and a press for each. A press of a key
+// already down is a repeat, as is every marked event. Keys are told apart by the window system's
+// code for them.
+class HeldKeys {
+public:
+    // A key event reaches a window: whether it is a repeat of a key held down, never to act.
+    bool repeated(bool press, std::uint32_t key, bool marked) {
+        if (marked) {
+            return true;
+        }
+        std::uint32_t* const end = down_.data() + count_;
+        std::uint32_t* found = down_.data();
+        while (found != end && *found != key) {
+            ++found;
+        }
+        if (press) {
+            if (found != end) {
+                return true;
+            }
+            if (count_ < down_.size()) {
+                down_[count_++] = key;
+            }
+            return false;
+        }
+        if (found != end) {
+            *found = down_[--count_];
+        }
+        return false;
+    }
+
+    // The program no longer sees the keyboard: the keys down are let go where it cannot see.
+    void forgetAll() { count_ = 0; }
+
+private:
+    std::array<std::uint32_t, 16> down_{};
+    std::size_t count_ = 0;
+};
+
+// The Qt side: an application-wide filter that throws repeated key events away before any other
+// filter of the program sees them. Owned by `application`.
+void installHeldKeysFilter(QObject* application, HeldKeys& keys);
+
+} // namespace ui::detail
