@@ -120,11 +120,11 @@ ApplicationState::ApplicationState(int& argc, char** argv)
 }
 
 bool ApplicationState::runHandler(const void* owner, const std::function<void()>& handler) {
-    if (!handlerGate.admits(owner)) {
+    if (!handlers.admits(owner)) {
         return false;
     }
     {
-        const HandlerGate::Busy busy(handlerGate);
+        const HandlerGate::Busy busy(handlers);
         // What a handler shows may be a picture held for later: it is ready before the handler
         // runs, not decoded in the middle of its work or of a paint.
         pictures.decodeDeferred();
@@ -146,7 +146,7 @@ bool ApplicationState::runHandler(const void* owner, const std::function<void()>
 }
 
 void ApplicationState::waitOn(const void* owner, const std::function<void()>& wait) {
-    const HandlerGate::Wait waiting(handlerGate, owner);
+    const HandlerGate::Wait waiting(handlers, owner);
     const FramePacer::Pacing noFrames(framePacer, {});
     wait();
 }
@@ -184,7 +184,7 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     // Desktops match the window to its menu entry by this id (on Wayland, the app id).
     QGuiApplication::setDesktopFileName(detail::toQString(
         identity.desktopFileName.empty() ? identity.name : identity.desktopFileName));
-    detail::installInputFilter(&state_->application, state_->inputDrain);
+    detail::installInputFilter(&state_->application, state_->handlers, state_->inputDrain);
     // Installed last, so it sees key events first: a repeat is gone before the drain judges it.
     detail::installHeldKeysFilter(&state_->application, state_->heldKeys);
     detail::installAccessibility();

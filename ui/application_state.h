@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/fonts.h"
+#include "ui/handler_gate.h"
 #include "ui/held_keys.h"
 #include "ui/input_drain.h"
 #include "ui/pictures.h"
@@ -47,6 +48,7 @@ struct ApplicationState {
     PictureStore pictures;
     FontFaces fonts;
     std::vector<Window*> windows; // every window alive
+    HandlerGate handlers; // one program handler at a time
     X11ServerClock serverClock;
     InputDrain inputDrain;
     HeldKeys heldKeys;

@@ -59,7 +59,4 @@ private:
     const void* waitingOn_ = nullptr;
 };
 
-// Global because the controls' inline operations ask it whether a handler is busy.
-inline HandlerGate handlerGate;
-
 } // namespace ui::detail

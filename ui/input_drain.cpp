@@ -85,14 +85,15 @@ bool isUserInput(QEvent::Type type) {
 
 class InputFilter final : public QObject {
 public:
-    InputFilter(QObject* application, InputDrain& drain) : QObject(application), drain_(drain) {}
+    InputFilter(QObject* application, const HandlerGate& gate, InputDrain& drain)
+        : QObject(application), gate_(gate), drain_(drain) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (isUserInput(event->type())) {
             const std::uint64_t stamp =
                 event->isInputEvent() ? static_cast<QInputEvent*>(event)->timestamp() : 0;
-            if (handlerGate.busy()) {
+            if (gate_.busy()) {
                 drain_.held(stamp);
                 return true;
             }
@@ -104,13 +105,14 @@ protected:
     }
 
 private:
+    const HandlerGate& gate_;
     InputDrain& drain_;
 };
 
 } // namespace
 
-void installInputFilter(QObject* application, InputDrain& drain) {
-    application->installEventFilter(new InputFilter(application, drain));
+void installInputFilter(QObject* application, const HandlerGate& gate, InputDrain& drain) {
+    application->installEventFilter(new InputFilter(application, gate, drain));
 }
 
 } // namespace ui::detail

@@ -12,6 +12,10 @@
 class QObject;
 
 namespace ui::detail {
+class HandlerGate;
+}
+
+namespace ui::detail {
 
 // Whether an input stamp (milliseconds of the platform's input clock, which wraps at 32 bits)
 // lies no later than `moment`.
@@ -58,8 +62,8 @@ private:
     std::optional<std::uint32_t> newestSeen_;
 };
 
-// The drain's Qt side: an application-wide filter that holds user input back while a handler
-// is busy and throws away what `drain` finds stale afterwards. Owned by `application`.
-void installInputFilter(QObject* application, InputDrain& drain);
+// The drain's Qt side: an application-wide filter that holds user input back while `gate` has
+// a handler busy and throws away what `drain` finds stale afterwards. Owned by `application`.
+void installInputFilter(QObject* application, const HandlerGate& gate, InputDrain& drain);
 
 } // namespace ui::detail

@@ -130,7 +130,7 @@ void SurfaceWidget::closeEvent(QCloseEvent* event) {
     }
     // The program ends when its last window closes. A handler under way cannot be unwound to
     // the event loop, which would end it: the program ends here, at once.
-    if (handlerGate.underWay() && application().otherShownWindow(this) == nullptr) {
+    if (application().handlers.underWay() && application().otherShownWindow(this) == nullptr) {
         endProgram();
     }
     if (modalLoop_ != nullptr) {

@@ -20,7 +20,6 @@
 // repaints only what differs from the frame shown before it.
 
 #include "ui/frame_pacer.h"
-#include "ui/handler_gate.h"
 
 #include <array>
 #include <cstddef>
