@@ -48,7 +48,7 @@ struct ApplicationState {
     PictureStore pictures;
     FontFaces fonts;
     std::vector<Window*> windows; // every window alive
-    HandlerGate handlers; // one program handler at a time
+    HandlerGate handlers;         // one program handler at a time
     X11ServerClock serverClock;
     InputDrain inputDrain;
     HeldKeys heldKeys;
