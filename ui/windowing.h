@@ -274,9 +274,8 @@ public:
 private:
     [[noreturn]] static void failTooLong(std::string_view text);
 
-    // The text into the room in two overlapping moves of one fixed size, or a few bytes one by
-    // one, with no call into the C library (which the compiler makes of a copy of any length).
-    // Four to seven bytes are tried first: the counts of a pass, from 1000 to 9999999 bowls.
+    // The text into the room in two overlapping moves of one fixed size, or byte by byte when
+    // shorter than four, with no call into the C library (which a copy of any length becomes).
     void copyText(std::string_view text) {
         const std::size_t size = text.size();
         const auto twoMoves = [&]<std::size_t N>() {
@@ -287,8 +286,13 @@ private:
             std::memcpy(text_.data(), head.data(), N);
             std::memcpy(text_.data() + size - N, tail.data(), N);
         };
-        if (size - 4 < 4) [[likely]] {
-            twoMoves.template operator()<4>();
+        // Four to fifteen bytes first: a count from 1000 on, as a pass shows it while it runs.
+        if (size - 4 < 12) [[likely]] {
+            if (size >= 8) {
+                twoMoves.template operator()<8>();
+            } else {
+                twoMoves.template operator()<4>();
+            }
         } else if (size < 4) {
             for (std::size_t at = 0; at < size; ++at) {
                 text_[at] = text[at];
@@ -297,10 +301,8 @@ private:
             failTooLong(text);
         } else if (size >= 32) {
             twoMoves.template operator()<32>();
-        } else if (size >= 16) {
-            twoMoves.template operator()<16>();
         } else {
-            twoMoves.template operator()<8>();
+            twoMoves.template operator()<16>();
         }
     }
 
