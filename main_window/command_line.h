@@ -4,11 +4,9 @@
 
 #pragma once
 
-// The command line. The program takes no arguments of its own beyond the conventions every
-// Linux program has: --help and --version answer and end the program. Qt's own options
-// (-platform, -style, -display, …) are left for the toolkit, which reads them when the
-// application object is made. Anything else is a usage error. All of it is read before the
-// application object connects to the display, so help and version need none.
+// The command line: --help and --version answer and end the program, Qt's own options (-platform,
+// -display, …) are left for the toolkit, anything else is a usage error. It is read before the
+// toolkit connects to the display, so help and version need none.
 
 #include <string>
 #include <string_view>

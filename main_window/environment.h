@@ -12,10 +12,8 @@
 
 namespace startup {
 
-// What is wrong with a value of QT_SCALE_FACTOR, or nothing. A factor is a positive finite
-// number, written as the toolkit reads it (spaces around it are allowed): on a negative one the
-// toolkit crashes, on 0 or nan it makes windows of no size. Empty or unset (null), the
-// variable names no factor.
+// What is wrong with a value of QT_SCALE_FACTOR, or nothing: the toolkit crashes on a negative
+// factor and makes windows of no size on 0 or nan. Empty or unset (null) names no factor.
 std::optional<std::string> scaleFactorComplaint(const char* value);
 
 // Ends the program when the environment holds a value the program refuses: one line naming the

@@ -11,12 +11,9 @@
 
 namespace ui::detail {
 
-// Paces the frames shown while a handler keeps the event thread busy. Every control operation
-// ticks; only every kOperationsPerCheck ticks is the clock read to see whether a frame is due,
-// so a tick costs one decrement and one branch. Outside every Pacing, where nothing keeps the
-// thread busy, every tick hands the change to the event loop at once (showChangesAtOnce): the
-// controls' operations are plain stores either way, and the pacer alone decides when what they
-// changed goes on the screen.
+// Decides when what the controls changed goes on the screen. Every control operation ticks; in a
+// busy handler a frame is due every interval, checked every kOperationsPerCheck ticks; outside
+// one, every tick hands the change to the event loop (showChangesAtOnce).
 class FramePacer {
 public:
     static constexpr int kOperationsPerCheck = 1024;

@@ -12,11 +12,9 @@ class QObject;
 
 namespace ui::detail {
 
-// A held key repeats; one press and release of a key acts once at most, however the repeats
-// come. Where the X server sends them as presses alone (detectable auto-repeat, x11.h) the
-// toolkit marks none of them; elsewhere it marks a release and a press for each. A press of a key
-// already down is a repeat, as is every marked event. Keys are told apart by the window system's
-// code for them.
+// One press and release of a key acts once at most, however its repeats come: a press of a key
+// already down is a repeat (as with detectable auto-repeat, x11.h), and so is every event the
+// toolkit marks as one. Keys are told apart by the window system's code for them.
 class HeldKeys {
 public:
     // A key event reaches a window: whether it is a repeat of a key held down, never to act.
