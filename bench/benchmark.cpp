@@ -17,6 +17,7 @@
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
+#include "bench/child_process.h"
 #include "bench/limit_loop.h"
 #include "bench/machine.h"
 #include "bench/pass_bench.h"
@@ -34,7 +35,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <spawn.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -196,31 +196,9 @@ FramesFigures framesAtScale(const char* self, const char* scale, const Options& 
     }
     arguments.push_back(nullptr);
 
-    int output[2];
-    if (pipe(output) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
-    pid_t child = 0;
-    if (posix_spawn(&child, self, &actions, nullptr, arguments.data(), envp.data()) != 0) {
-        std::perror(self);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    std::string said;
-    char chunk[4096];
-    for (ssize_t got; (got = read(output[0], chunk, sizeof chunk)) > 0;) {
-        said.append(chunk, static_cast<std::size_t>(got));
-    }
-    close(output[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const bench::ChildRun run = bench::runChild(self, arguments.data(), envp.data(), false);
+    const std::string& said = run.said;
+    const int status = run.status;
 
     FramesFigures figures;
     for (std::size_t at = 0; (at = said.find("frames fps=", at)) != std::string::npos; ++at) {

@@ -4,18 +4,14 @@
 
 #include "bench/limit_loop.h"
 
+#include "bench/machine.h"
+
 #include <array>
 #include <ctime>
 
 namespace bench {
 
 namespace {
-
-std::int64_t monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // Stands in for the three pictures; the loop stores which one is shown.
 struct Picture {
