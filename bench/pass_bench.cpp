@@ -96,13 +96,16 @@ bool PaintCounter::eventFilter(QObject* watched, QEvent* event) {
 void startEarlyInASecond() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (now.tv_nsec < 150'000'000) {
-        return;
+    // Spins rather than sleeps: a CPU left idle slows down.
+    if (now.tv_nsec >= 150'000'000) {
+        const std::time_t second = now.tv_sec;
+        while (now.tv_sec == second) {
+            clock_gettime(CLOCK_REALTIME, &now);
+        }
     }
-    // Spins rather than sleeps: a CPU left idle slows down. time() reads the coarse clock,
-    // which may turn its second a tick (4 ms) late.
-    const std::time_t second = now.tv_sec;
-    while (now.tv_sec == second || now.tv_nsec < 5'000'000) {
+    // Until the coarse clock that time() and the pass read has come to this second too (it lags
+    // by a tick or more), a pass would take the second before for its start and end at once.
+    while (time(nullptr) != now.tv_sec) {
         clock_gettime(CLOCK_REALTIME, &now);
     }
 }
