@@ -188,7 +188,7 @@ double PassBench::frameSeconds(int frames) {
     surface_->setUpdatesEnabled(true);
     letEventsThrough();
     // Counts as long as a pass's, so that the result line's text is as wide.
-    constexpr std::string_view kCounts[] = {"1234567", "1234568"};
+    constexpr std::string_view kCounts[] = {"12345678", "12345679"};
     std::vector<double> times;
     for (int frame = 0; frame < frames; ++frame) {
         const std::int64_t paintsBefore = paintCounter_.paints();

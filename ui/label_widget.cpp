@@ -7,8 +7,8 @@
 #include "ui/qt_text.h"
 
 #include <QAccessible>
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace ui::detail {
 
@@ -76,16 +76,25 @@ void LabelWidget::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextWrapAnywhere, text);
         return;
     }
-    // A text wider than the label is narrowed to fit rather than cut: a score loses no digit.
-    const qreal advance = QFontMetricsF(font_).horizontalAdvance(text);
+    // Shaped once, then measured and drawn from the same layout. A text wider than the label is
+    // narrowed to fit rather than cut: a score loses no digit.
+    QTextLayout layout(text, font_, this);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal advance = line.naturalTextWidth();
     if (advance > width()) {
-        const qreal narrowing = width() / advance;
-        painter.scale(narrowing, 1.0);
-        painter.drawText(QRectF(0, 0, width() / narrowing, height()), static_cast<int>(alignment_),
-                         text);
+        painter.scale(width() / advance, 1.0);
+        line.draw(&painter, QPointF(0, 0));
         return;
     }
-    painter.drawText(rect(), static_cast<int>(alignment_), text);
+    qreal left = 0;
+    if (alignment_.testFlag(Qt::AlignRight)) {
+        left = width() - advance;
+    } else if (alignment_.testFlag(Qt::AlignHCenter)) {
+        left = (width() - advance) / 2;
+    }
+    line.draw(&painter, QPointF(left, 0));
 }
 
 } // namespace ui::detail

@@ -11,8 +11,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
+#include <QTransform>
 #include <QWindow>
 
 namespace ui::detail {
@@ -51,17 +54,38 @@ bool SurfaceWidget::event(QEvent* event) {
     return handled;
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const QPixmap* background = window_.background();
-    if (background == nullptr || background->isNull()) {
-        return;
-    }
+    const bool hasPicture = background != nullptr && !background->isNull();
+    const QRect pictureArea =
+        hasPicture ? QRectF(QPointF(0, 0), background->deviceIndependentSize()).toAlignedRect()
+                   : QRect();
     QPainter painter(this);
-    // Drawn at its own size in layout pixels, whatever the density: a picture made for another
-    // density is scaled smoothly; one made for this density is still a plain copy.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(QPointF(0, 0), background->deviceIndependentSize()), *background,
-                       QRectF(background->rect()));
+    // A picture made for this density is copied row by row; one made for another is scaled
+    // smoothly to its size in layout pixels.
+    const QTransform toDevice = painter.deviceTransform();
+    const bool plainCopy = hasPicture && toDevice.type() <= QTransform::TxScale &&
+                           qFuzzyCompare(toDevice.m11(), background->devicePixelRatio()) &&
+                           qFuzzyCompare(toDevice.m22(), background->devicePixelRatio());
+    if (hasPicture && !plainCopy) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    // One rectangle of the changed region at a time: against a clip of several, the raster
+    // engine draws a picture span by span and wakes worker threads for it, dearer than the copy.
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        for (const QRect& uncovered : QRegion(area).subtracted(pictureArea)) {
+            painter.fillRect(uncovered, palette().window());
+        }
+        if (!hasPicture || !area.intersects(pictureArea)) {
+            continue;
+        }
+        if (plainCopy) {
+            painter.drawPixmap(QPointF(0, 0), *background);
+        } else {
+            painter.drawPixmap(QRectF(pictureArea), *background, QRectF(background->rect()));
+        }
+    }
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {

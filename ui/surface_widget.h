@@ -20,7 +20,10 @@ namespace ui::detail {
 class SurfaceWidget final : public QWidget {
 public:
     SurfaceWidget(Window& window, bool movesByDragging)
-        : window_(window), movesByDragging_(movesByDragging) {}
+        : window_(window), movesByDragging_(movesByDragging) {
+        // paintEvent covers every pixel of what it is asked to paint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
     // Returns when the widget closes.
     void waitUntilClosed();
