@@ -21,6 +21,8 @@
 #include "bench/limit_loop.h"
 #include "bench/machine.h"
 #include "bench/pass_bench.h"
+#include "bench/rounds.h"
+#include "bench/spread.h"
 #include "bench/startup_probe.h"
 #include "ui/windowing.h"
 
@@ -44,6 +46,9 @@ extern char** environ;
 
 namespace {
 
+using bench::Spread;
+using bench::spreadOf;
+
 struct Options {
     int passSeconds = 1;
     int repeats = 0; // 0: as many as it takes, within kLeastRepeats and kMostRepeats
@@ -55,11 +60,6 @@ struct Options {
 
 constexpr int kLeastRepeats = 5;
 constexpr int kMostRepeats = 9;
-constexpr int kRoundsPerRepeat = 3;
-// The step limit before and after a round, and the pass with and without painting, within this
-// of each other: the machine's speed held.
-constexpr double kBracketAgreement = 0.05;
-constexpr int kTriesPerRound = 2;
 // Min and median within this of each other: more repeats would not move the figures.
 constexpr double kAgreement = 0.02;
 // A spread of the pass over the step limit beyond this makes the run noisy: a change to the pass
@@ -67,7 +67,9 @@ constexpr double kAgreement = 0.02;
 constexpr double kNoisySpread = 0.15;
 // The paint cost at the other scale is taken in a child process of a few repeats.
 constexpr int kOtherScaleRepeats = 3;
-constexpr int kFramesTimed = 200;
+// Frames are timed in bursts, one after each pass of a round, so that they meet the machine at
+// the speed the round's passes met it; a round taken again takes its bursts again.
+constexpr int kFramesPerBurst = 50;
 constexpr double kWarmUpSeconds = 3;
 
 [[noreturn]] void usage() {
@@ -123,24 +125,9 @@ Options parseOptions(int argc, char** argv) {
 
 // --- Figures --------------------------------------------------------------------------------
 
-struct Spread {
-    double min = 0;
-    double median = 0;
-    double max = 0;
-
-    // How far apart the extremes are, as a fraction of the least.
-    double width() const { return min > 0 ? max / min - 1 : 0; }
-    bool settled() const { return min > 0 && median / min - 1 <= kAgreement; }
-};
-
-Spread spreadOf(std::vector<double> values) {
-    if (values.empty()) {
-        return {};
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
+// Min and median of the repeats agree: more repeats would not move the figures.
+bool figuresSettled(const Spread& spread) {
+    return spread.min > 0 && spread.median / spread.min - 1 <= kAgreement;
 }
 
 void printRow(const char* figure, const char* format, const Spread& spread) {
@@ -262,10 +249,11 @@ int main(int argc, char** argv) {
     if (options.framesOnly) {
         // Its CPU was busy with the benchmark that started it until now.
         bench::keepBusy(1);
+        bench::Rounds rounds(passes, options.passSeconds);
         for (int repeat = 0; repeat < std::max(options.repeats, 1); ++repeat) {
-            const bench::PassRun painted = passes.run(true);
-            std::printf("frames fps=%.3f frame_ms=%.5f\n", painted.framesPerSecond(),
-                        passes.frameSeconds(kFramesTimed) * 1e3);
+            const bench::RepeatFigures figures = rounds.nextRepeat();
+            std::printf("frames fps=%.3f frame_ms=%.5f\n", figures.framesPerSecond,
+                        figures.frameSeconds * 1e3);
             std::fflush(stdout);
         }
         return 0;
@@ -293,72 +281,24 @@ int main(int argc, char** argv) {
     const int most = options.repeats > 0 ? options.repeats : kMostRepeats;
     bool settled = false;
     int repeats = 0;
-    // The step limit runs between every two rounds and brackets both: a round is the pass with
-    // and without painting (in an order that turns from one round to the next), held against
-    // the mean of the step limit just before and just after it.
-    const auto runLimit = [&] {
-        bench::startEarlyInASecond();
-        const bench::LoopRun loop = bench::runStepLimitLoop(options.passSeconds);
-        return loop.seconds * 1e9 / static_cast<double>(loop.steps);
-    };
-    double limitBefore = runLimit();
-    int rounds = 0;
-    int roundsTakenAgain = 0;
+    bench::Rounds rounds(passes, options.passSeconds);
     while (repeats < most) {
-        // A repeat is a few rounds, and its figures their medians.
-        std::vector<double> roundLimit, roundPass, roundUnpainted, roundRatio, roundUnpaintedRatio,
-            roundPaintCost, roundFps;
-        for (int round = 0, tries = 0; round < kRoundsPerRepeat; ++rounds) {
-            bench::PassRun painted, unpainted;
-            if (rounds % 2 == 0) {
-                painted = passes.run(true);
-                unpainted = passes.run(false);
-            } else {
-                unpainted = passes.run(false);
-                painted = passes.run(true);
-            }
-            const double limitAfter = runLimit();
-            const double limit = (limitBefore + limitAfter) / 2;
-            // The two passes differ by what painting costs, a per cent or two.
-            const auto agree = [](double a, double b) {
-                return std::max(a, b) / std::min(a, b) <= 1 + kBracketAgreement;
-            };
-            const bool steady = agree(limitBefore, limitAfter) &&
-                                agree(painted.nanosecondsPerStep(), unpainted.nanosecondsPerStep());
-            limitBefore = limitAfter;
-            // On a shared machine a CPU now and then slows for a second or two under others'
-            // work: a round in which the step limit moved, or the passes drew apart, is taken
-            // again, a few times at most.
-            if (!steady && ++tries <= kTriesPerRound) {
-                ++roundsTakenAgain;
-                continue;
-            }
-            tries = 0;
-            ++round;
-            roundLimit.push_back(limit);
-            roundPass.push_back(painted.nanosecondsPerStep());
-            roundUnpainted.push_back(unpainted.nanosecondsPerStep());
-            roundRatio.push_back(roundPass.back() / limit);
-            roundUnpaintedRatio.push_back(roundUnpainted.back() / limit);
-            roundPaintCost.push_back((1.0 - roundUnpainted.back() / roundPass.back()) * 100.0);
-            roundFps.push_back(painted.framesPerSecond());
-            endLate.push_back(painted.endLateMs);
-            endLate.push_back(unpainted.endLateMs);
-        }
+        const bench::RepeatFigures repeat = rounds.nextRepeat();
         ++repeats;
-        stepLimit.push_back(spreadOf(roundLimit).median);
-        pass.push_back(spreadOf(roundPass).median);
-        unpaintedPass.push_back(spreadOf(roundUnpainted).median);
-        passOverStepLimit.push_back(spreadOf(roundRatio).median);
-        unpaintedOverStepLimit.push_back(spreadOf(roundUnpaintedRatio).median);
-        pairedPaintCost.push_back(spreadOf(roundPaintCost).median);
-        addFrames(frames, spreadOf(roundFps).median, passes.frameSeconds(kFramesTimed));
+        stepLimit.push_back(repeat.stepLimitNs);
+        pass.push_back(repeat.passNs);
+        unpaintedPass.push_back(repeat.unpaintedPassNs);
+        passOverStepLimit.push_back(repeat.passOverStepLimit);
+        unpaintedOverStepLimit.push_back(repeat.unpaintedOverStepLimit);
+        pairedPaintCost.push_back(repeat.pairedPaintCostPct);
+        endLate.insert(endLate.end(), repeat.endLateMs.begin(), repeat.endLateMs.end());
+        addFrames(frames, repeat.framesPerSecond, repeat.frameSeconds);
         std::printf("repeat %2d: step limit %.3f ns, pass %.3f ns (%.3f x), without painting "
                     "%.3f ns, %.1f frames/s of %.3f ms\n",
                     repeats, stepLimit.back(), pass.back(), passOverStepLimit.back(),
                     unpaintedPass.back(), frames.fps.back(), frames.frameMs.back());
         std::fflush(stdout);
-        settled = spreadOf(passOverStepLimit).settled();
+        settled = figuresSettled(spreadOf(passOverStepLimit));
         if (repeats >= least && (settled || options.repeats > 0)) {
             break;
         }
@@ -443,8 +383,8 @@ int main(int argc, char** argv) {
     const bool noisy = ratioSpread.width() > kNoisySpread;
     std::printf("\n%d repeat%s of %d rounds, %d round%s taken again as the machine's speed moved "
                 "under %s; min and median of pass / step limit %s; load average at the end: %s\n",
-                repeats, repeats == 1 ? "" : "s", kRoundsPerRepeat, roundsTakenAgain,
-                roundsTakenAgain == 1 ? "" : "s", roundsTakenAgain == 1 ? "it" : "them",
+                repeats, repeats == 1 ? "" : "s", bench::kRoundsPerRepeat, rounds.takenAgain(),
+                rounds.takenAgain() == 1 ? "" : "s", rounds.takenAgain() == 1 ? "it" : "them",
                 settled ? "agree" : "differ", bench::readLoadAverage().c_str());
     std::printf(
         "spread over the repeats: pass / step limit %.1f %%, the step limit itself %.1f %%\n",

@@ -184,12 +184,11 @@ PassRun PassBench::run(bool painting) {
     return pass;
 }
 
-double PassBench::frameSeconds(int frames) {
+void PassBench::timeFrames(int frames, std::vector<double>& times) {
     surface_->setUpdatesEnabled(true);
     letEventsThrough();
     // Counts as long as a pass's, so that the result line's text is as wide.
     constexpr std::string_view kCounts[] = {"12345678", "12345679"};
-    std::vector<double> times;
     for (int frame = 0; frame < frames; ++frame) {
         const std::int64_t paintsBefore = paintCounter_.paints();
         const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
@@ -204,8 +203,6 @@ double PassBench::frameSeconds(int frames) {
             std::exit(1);
         }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace bench

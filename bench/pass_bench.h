@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class QEvent;
 class QPushButton;
@@ -56,10 +57,11 @@ public:
     // One pass, begun early in a second so that it lasts its whole length.
     PassRun run(bool painting);
 
-    // What one frame of a pass costs, timed directly (median of `frames`): a new picture and a
-    // new count, painted as the window paints a change and put on the screen, then the window
-    // system's traffic let through. Every frame changes both, as the frames of a pass mostly do.
-    double frameSeconds(int frames);
+    // What frames of a pass cost, timed directly: each a new picture and a new count, painted
+    // as the window paints a change and put on the screen, then the window system's traffic let
+    // through. Every frame changes both, as the frames of a pass mostly do. Adds the time of
+    // each of `frames` frames, in seconds, to `times`.
+    void timeFrames(int frames, std::vector<double>& times);
 
 private:
     int passSeconds_;

@@ -76,25 +76,36 @@ void LabelWidget::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextWrapAnywhere, text);
         return;
     }
-    // Shaped once, then measured and drawn from the same layout. A text wider than the label is
-    // narrowed to fit rather than cut: a score loses no digit.
+    // A count is drawn from the digits' glyphs as they were shaped once; any other text is shaped,
+    // then measured and drawn from the same layout.
+    if (!digitGlyphs_) {
+        digitGlyphs_.emplace(font_, this);
+    }
+    if (const std::optional<DigitGlyphs::Line> digits = digitGlyphs_->layOut(text)) {
+        painter.drawGlyphRun(placeLine(painter, digits->advance), digits->glyphs);
+        return;
+    }
     QTextLayout layout(text, font_, this);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    const qreal advance = line.naturalTextWidth();
+    line.draw(&painter, placeLine(painter, line.naturalTextWidth()));
+}
+
+// Where a line of `advance` starts under the label's alignment. A text wider than the label is
+// narrowed to fit rather than cut: a score loses no digit.
+QPointF LabelWidget::placeLine(QPainter& painter, qreal advance) const {
     if (advance > width()) {
         painter.scale(width() / advance, 1.0);
-        line.draw(&painter, QPointF(0, 0));
-        return;
+        return {0, 0};
     }
-    qreal left = 0;
     if (alignment_.testFlag(Qt::AlignRight)) {
-        left = width() - advance;
-    } else if (alignment_.testFlag(Qt::AlignHCenter)) {
-        left = (width() - advance) / 2;
+        return {width() - advance, 0};
     }
-    line.draw(&painter, QPointF(left, 0));
+    if (alignment_.testFlag(Qt::AlignHCenter)) {
+        return {(width() - advance) / 2, 0};
+    }
+    return {0, 0};
 }
 
 } // namespace ui::detail

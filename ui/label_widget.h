@@ -4,14 +4,18 @@
 
 #pragma once
 
+#include "ui/digit_glyphs.h"
 #include "ui/windowing.h"
 
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace ui::detail {
 
@@ -29,6 +33,7 @@ protected:
 
 private:
     void announceIfChanged(const QString& text);
+    QPointF placeLine(QPainter& painter, qreal advance) const;
 
     const Label* label_;
     QString announced_;
@@ -36,6 +41,7 @@ private:
     Qt::Alignment alignment_;
     bool wordWrap_;
     std::optional<QColor> background_;
+    std::optional<DigitGlyphs> digitGlyphs_; // once a text is painted
 };
 
 } // namespace ui::detail

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "bench/pass_bench.h"
+
+#include <vector>
+
+namespace bench {
+
+inline constexpr int kRoundsPerRepeat = 3;
+
+// What one repeat measured: the medians of its rounds.
+struct RepeatFigures {
+    double stepLimitNs = 0; // a step
+    double passNs = 0;
+    double unpaintedPassNs = 0;
+    double passOverStepLimit = 0;
+    double unpaintedOverStepLimit = 0;
+    double pairedPaintCostPct = 0;
+    double framesPerSecond = 0; // painted during the pass
+    double frameSeconds = 0;    // one frame timed on its own: the median of the repeat's bursts
+    std::vector<double> endLateMs; // each pass's
+};
+
+// The pass against the step limit, in rounds. A round is the pass with and without painting,
+// in an order that turns from one round to the next, each followed by a burst of frames timed
+// on their own; it is held against the mean of the step limit just before and just after it.
+// A round in which the machine's speed moved under it is taken again, a few times at most.
+class Rounds {
+public:
+    Rounds(PassBench& passes, int passSeconds);
+
+    // A few rounds, and their medians.
+    RepeatFigures nextRepeat();
+    int takenAgain() const { return takenAgain_; }
+
+private:
+    double runStepLimit();
+
+    PassBench& passes_;
+    int passSeconds_;
+    double limitBefore_ = 0;
+    int rounds_ = 0;
+    int takenAgain_ = 0;
+};
+
+} // namespace bench

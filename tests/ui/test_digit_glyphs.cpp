@@ -1,0 +1,108 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+// The digits' glyphs shaped once draw a count exactly as Qt's own text layout draws it, pixel
+// for pixel, at each density and wherever the label's alignment puts it; any other text is
+// left to the text layout.
+
+#include "ui/digit_glyphs.h"
+#include "ui/fonts.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextLayout>
+
+#include <functional>
+
+namespace {
+
+// The result line's font, as the program resolves it.
+QFont resultLineFont() {
+    ui::detail::substituteJapaneseFonts();
+    ui::detail::FontFaces faces;
+    return faces.toQFont({"ＭＳ Ｐゴシック", 21.75});
+}
+
+constexpr int kWidth = 225;
+constexpr int kHeight = 33;
+
+// The label's area at `density` device pixels a pixel, drawn by `draw` in black on white.
+QImage rendered(qreal density, const std::function<void(QPainter&)>& draw) {
+    QImage image(qRound(kWidth * density), qRound(kHeight * density), QImage::Format_RGB32);
+    image.setDevicePixelRatio(density);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    draw(painter);
+    return image;
+}
+
+} // namespace
+
+class DigitGlyphsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aCountLooksAsTheTextLayoutDrawsIt_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<qreal>("density");
+        for (const qreal density : {1.0, 1.5, 2.0}) {
+            for (const char* count : {"0", "7", "10", "1234567", "12345679", "9876543210",
+                                      "111111111111"}) {
+                QTest::addRow("%s at %g", count, density) << QString::fromLatin1(count) << density;
+            }
+        }
+    }
+    void aCountLooksAsTheTextLayoutDrawsIt() {
+        QFETCH(QString, count);
+        QFETCH(qreal, density);
+        const QFont font = resultLineFont();
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDevicePixelRatio(density);
+        const ui::detail::DigitGlyphs digits(font, &device);
+        const auto line = digits.layOut(count);
+        QVERIFY2(line, "the result line's font is trusted with its digits");
+
+        QTextLayout layout(count, font, &device);
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
+        layout.endLayout();
+        QCOMPARE(line->advance, textLine.naturalTextWidth());
+        // Right-aligned, as the result line is: a fractional start.
+        const QPointF start(kWidth - line->advance, 0);
+        const QImage fromGlyphs =
+            rendered(density, [&](QPainter& painter) { painter.drawGlyphRun(start, line->glyphs); });
+        const QImage fromLayout =
+            rendered(density, [&](QPainter& painter) { textLine.draw(&painter, start); });
+        QCOMPARE(fromGlyphs, fromLayout);
+        QVERIFY(fromGlyphs != rendered(density, [](QPainter&) {})); // something was drawn
+    }
+
+    void otherTextsAreLeftToTheTextLayout_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("the result") << QStringLiteral("1234杯たべたよ☆");
+        QTest::newRow("a letter") << QStringLiteral("12a4");
+        QTest::newRow("a space") << QStringLiteral("12 4");
+        QTest::newRow("full-width digits") << QStringLiteral("１２３");
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢٣");
+        QTest::newRow("below zero") << QStringLiteral("-1");
+    }
+    void otherTextsAreLeftToTheTextLayout() {
+        QFETCH(QString, text);
+        QImage device(1, 1, QImage::Format_RGB32);
+        const ui::detail::DigitGlyphs digits(resultLineFont(), &device);
+        QVERIFY(!digits.layOut(text));
+    }
+};
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    DigitGlyphsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_digit_glyphs.moc"
