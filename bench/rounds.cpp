@@ -8,6 +8,8 @@
 #include "bench/spread.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace bench {
 
@@ -16,6 +18,7 @@ namespace {
 // The step limit before and after a round, and the pass with and without painting, within this
 // of each other: the machine's speed held.
 constexpr double kBracketAgreement = 0.05;
+// A repeat takes this many rounds more than it counts, for each, at most.
 constexpr int kTriesPerRound = 4;
 // Frames are timed in bursts, one after each pass of a round, so that they meet the machine at
 // the speed the round's passes met it; a round taken again takes its bursts again.
@@ -37,48 +40,60 @@ double Rounds::runStepLimit() {
 }
 
 RepeatFigures Rounds::nextRepeat() {
+    struct Round {
+        double limit;
+        PassRun painted, unpainted;
+        std::vector<double> frameTimes;
+    };
+    std::vector<Round> steadyRounds, otherRounds;
+    constexpr int kMostRounds = kRoundsPerRepeat * (1 + kTriesPerRound);
+    for (int round = 0;
+         round < kMostRounds && std::ssize(steadyRounds) < kRoundsPerRepeat; ++round, ++rounds_) {
+        Round taken;
+        const auto runPass = [&](bool painting) {
+            const PassRun run = passes_.run(painting);
+            passes_.timeFrames(kFramesPerBurst, taken.frameTimes);
+            return run;
+        };
+        if (rounds_ % 2 == 0) {
+            taken.painted = runPass(true);
+            taken.unpainted = runPass(false);
+        } else {
+            taken.unpainted = runPass(false);
+            taken.painted = runPass(true);
+        }
+        const double limitAfter = runStepLimit();
+        taken.limit = (limitBefore_ + limitAfter) / 2;
+        // The two passes differ by what painting costs, a per cent or two.
+        const bool steady = agree(limitBefore_, limitAfter) &&
+                            agree(taken.painted.nanosecondsPerStep(),
+                                  taken.unpainted.nanosecondsPerStep());
+        limitBefore_ = limitAfter;
+        // On a shared machine a CPU slows for a second or three now and then, under others'
+        // work on the same core: a round that met such a change is taken again, and counts
+        // only if no round of the repeat held steady.
+        (steady ? steadyRounds : otherRounds).push_back(std::move(taken));
+        if (!steady) {
+            ++takenAgain_;
+        }
+    }
+    const std::vector<Round>& counted = steadyRounds.empty() ? otherRounds : steadyRounds;
     std::vector<double> limits, passes, unpaintedPasses, ratios, unpaintedRatios, pairedCosts,
         framesPerSecond, frameTimes;
     RepeatFigures figures;
-    for (int round = 0, tries = 0; round < kRoundsPerRepeat; ++rounds_) {
-        std::vector<double> roundFrameTimes;
-        const auto runPass = [&](bool painting) {
-            const PassRun run = passes_.run(painting);
-            passes_.timeFrames(kFramesPerBurst, roundFrameTimes);
-            return run;
-        };
-        PassRun painted, unpainted;
-        if (rounds_ % 2 == 0) {
-            painted = runPass(true);
-            unpainted = runPass(false);
-        } else {
-            unpainted = runPass(false);
-            painted = runPass(true);
-        }
-        const double limitAfter = runStepLimit();
-        const double limit = (limitBefore_ + limitAfter) / 2;
-        // The two passes differ by what painting costs, a per cent or two.
-        const bool steady = agree(limitBefore_, limitAfter) &&
-                            agree(painted.nanosecondsPerStep(), unpainted.nanosecondsPerStep());
-        limitBefore_ = limitAfter;
-        // On a shared machine a CPU slows for a second or three now and then, under others'
-        // work on the same core.
-        if (!steady && ++tries <= kTriesPerRound) {
-            ++takenAgain_;
-            continue;
-        }
-        tries = 0;
-        ++round;
-        limits.push_back(limit);
-        passes.push_back(painted.nanosecondsPerStep());
-        unpaintedPasses.push_back(unpainted.nanosecondsPerStep());
-        ratios.push_back(passes.back() / limit);
-        unpaintedRatios.push_back(unpaintedPasses.back() / limit);
-        pairedCosts.push_back((1.0 - unpaintedPasses.back() / passes.back()) * 100.0);
-        framesPerSecond.push_back(painted.framesPerSecond());
-        frameTimes.insert(frameTimes.end(), roundFrameTimes.begin(), roundFrameTimes.end());
-        figures.endLateMs.push_back(painted.endLateMs);
-        figures.endLateMs.push_back(unpainted.endLateMs);
+    for (const Round& round : counted) {
+        const double pass = round.painted.nanosecondsPerStep();
+        const double unpainted = round.unpainted.nanosecondsPerStep();
+        limits.push_back(round.limit);
+        passes.push_back(pass);
+        unpaintedPasses.push_back(unpainted);
+        ratios.push_back(pass / round.limit);
+        unpaintedRatios.push_back(unpainted / round.limit);
+        pairedCosts.push_back((1.0 - unpainted / pass) * 100.0);
+        framesPerSecond.push_back(round.painted.framesPerSecond());
+        frameTimes.insert(frameTimes.end(), round.frameTimes.begin(), round.frameTimes.end());
+        figures.endLateMs.push_back(round.painted.endLateMs);
+        figures.endLateMs.push_back(round.unpainted.endLateMs);
     }
     figures.stepLimitNs = spreadOf(limits).median;
     figures.passNs = spreadOf(passes).median;

@@ -28,7 +28,8 @@ struct RepeatFigures {
 // The pass against the step limit, in rounds. A round is the pass with and without painting,
 // in an order that turns from one round to the next, each followed by a burst of frames timed
 // on their own; it is held against the mean of the step limit just before and just after it.
-// A round in which the machine's speed moved under it is taken again, a few times at most.
+// A round in which the machine's speed moved under it is taken again, a few times at most, and
+// counts only if none of its repeat held steady.
 class Rounds {
 public:
     Rounds(PassBench& passes, int passSeconds);
