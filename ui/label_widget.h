@@ -19,7 +19,7 @@ class QPainter;
 
 namespace ui::detail {
 
-// A label as its window draws it: the text is shaped only when painted.
+// A label as its window draws it: the text is shaped only when painted, a count not even then.
 class LabelWidget final : public QWidget {
 public:
     LabelWidget(QWidget* surface, const Label& label, const LabelLayout& layout, QFont font);
