@@ -11,9 +11,9 @@
 // painting take turns (in an order that turns each round), each round bracketed by the step
 // limit before and after it and taken again if the machine's speed moved under it; every run
 // begins early in a second so that it lasts its whole length, and ratios are taken within a
-// round. A repeat is the median of a few rounds, and repeats go on until the min and median of
-// pass / step limit agree; a run whose ratio still does not hold still says so beside its
-// summary (noisy=1) instead of failing.
+// round. A repeat is the median of a few steady rounds (bench/rounds.cpp), and repeats go on
+// until the min and median of pass / step limit agree; a run whose ratio still does not hold
+// still says so beside its summary (noisy=1) instead of failing.
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
@@ -67,9 +67,6 @@ constexpr double kAgreement = 0.02;
 constexpr double kNoisySpread = 0.15;
 // The paint cost at the other scale is taken in a child process of a few repeats.
 constexpr int kOtherScaleRepeats = 3;
-// Frames are timed in bursts, one after each pass of a round, so that they meet the machine at
-// the speed the round's passes met it; a round taken again takes its bursts again.
-constexpr int kFramesPerBurst = 50;
 constexpr double kWarmUpSeconds = 3;
 
 [[noreturn]] void usage() {
@@ -82,7 +79,7 @@ constexpr double kWarmUpSeconds = 3;
         "                              [--one-pass | --one-step-limit-loop | --frames-only]\n"
         "  --one-pass             run a single pass without painting, print steps=N\n"
         "  --one-step-limit-loop  run the step-limit loop once, print steps=N\n"
-        "  --frames-only          painted passes and timed frames only, one line a repeat\n",
+        "  --frames-only          the rounds, printing only their frames, one line a repeat\n",
         kLeastRepeats, kMostRepeats);
     std::exit(2);
 }
