@@ -14,8 +14,10 @@
 #include "ui/x11.h"
 
 #include <QApplication>
+#include <QPoint>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui::detail {
@@ -55,6 +57,8 @@ struct ApplicationState {
     HeldKeys heldKeys;
     X11ModalRecall modalRecall;
     ActivationRecall activationRecall;
+    // While a press's handler runs: where the press was made, on the screen.
+    std::optional<QPoint> pressedAt;
 
 private:
     void presentFrame();

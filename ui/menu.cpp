@@ -26,7 +26,8 @@ void Menu::addItem(const MenuItem& item, const MenuItemLayout& layout) {
 }
 
 void Menu::popupAtPointer() {
-    popupAt(QCursor::pos());
+    // The pointer of the press that asks for the menu, a mouse's or a finger's.
+    popupAt(detail::application().pressedAt.value_or(QCursor::pos()));
 }
 
 void Menu::popupOver(const Window& window) {

@@ -13,10 +13,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QRegion>
 #include <QTimer>
 #include <QTransform>
 #include <QWindow>
+
+#include <optional>
+#include <utility>
 
 namespace ui::detail {
 
@@ -41,7 +45,33 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
            (modifiers.testFlag(Qt::AltModifier) ? mouse::kAltKey : 0);
 }
 
+// A press made by a finger on a touch screen, which Qt turns into a left-button press.
+bool byFinger(const QMouseEvent* event) {
+    const QPointingDevice* device = event->pointingDevice();
+    return device != nullptr && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
 } // namespace
+
+SurfaceWidget::SurfaceWidget(Window& window, bool movesByDragging)
+    : window_(window), movesByDragging_(movesByDragging),
+      touchHold_([this](QPoint local, QPoint global) {
+          dragArmed_ = false; // the menu takes the finger from here
+          runMouseDown(mouse::kRightButton, shiftState(QGuiApplication::keyboardModifiers()), local,
+                       global);
+      }) {
+    // paintEvent covers every pixel of what it is asked to paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SurfaceWidget::runMouseDown(int button, int shift, QPoint local, QPoint global) {
+    // A popup opened by the handler "at the pointer" opens where the press was: on Wayland, and
+    // for a finger anywhere, the mouse pointer is elsewhere.
+    std::optional<QPoint>& pressedAt = application().pressedAt;
+    const std::optional<QPoint> outer = std::exchange(pressedAt, global);
+    window_.mouseDown(button, shift, local.x(), local.y());
+    pressedAt = outer;
+}
 
 bool SurfaceWidget::event(QEvent* event) {
     const bool handled = QWidget::event(event);
@@ -98,14 +128,19 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    const QPoint global = event->globalPosition().toPoint();
     if (button == mouse::kLeftButton && movesByDragging_) {
         dragArmed_ = true;
-        dragFrom_ = event->globalPosition().toPoint();
+        dragFrom_ = global;
     }
-    window_.mouseDown(button, shiftState(event->modifiers()), position.x(), position.y());
+    if (button == mouse::kLeftButton && byFinger(event)) {
+        touchHold_.pressed(position, global);
+    }
+    runMouseDown(button, shiftState(event->modifiers()), position, global);
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    touchHold_.moved(event->position().toPoint(), event->globalPosition().toPoint());
     if (!dragArmed_ || !event->buttons().testFlag(Qt::LeftButton)) {
         dragArmed_ = false;
         return;
@@ -124,6 +159,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent*) {
     dragArmed_ = false;
+    touchHold_.released();
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "ui/touch_hold.h"
+
 #include <QEventLoop>
 #include <QPoint>
 #include <QWidget>
@@ -14,16 +16,12 @@ class Window;
 
 namespace ui::detail {
 
-// A window's client area: draws the window's background picture, hands presses on itself and
-// the menu key to its window, moves a borderless window by dragging, and runs the wait of a
-// modal show.
+// A window's client area: draws the window's background picture, hands presses on itself (a
+// finger held on it as a right press) and the menu key to its window, moves a borderless window
+// by dragging, and runs the wait of a modal show.
 class SurfaceWidget final : public QWidget {
 public:
-    SurfaceWidget(Window& window, bool movesByDragging)
-        : window_(window), movesByDragging_(movesByDragging) {
-        // paintEvent covers every pixel of what it is asked to paint.
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    SurfaceWidget(Window& window, bool movesByDragging);
 
     // Returns when the widget closes.
     void waitUntilClosed();
@@ -38,11 +36,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's handler for a press at `local`, made at `global` on the screen.
+    void runMouseDown(int button, int shift, QPoint local, QPoint global);
+
     Window& window_;
     bool movesByDragging_;
     bool firstFrameShown_ = false;
     bool dragArmed_ = false;
     QPoint dragFrom_;
+    TouchHold touchHold_;
     QEventLoop* modalLoop_ = nullptr;
 };
 
