@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QFontInfo>
 #include <QImage>
 #include <QMenu>
@@ -49,14 +48,12 @@ public:
 
     int openings = 0;
     QPoint openedAt;
-    QPoint pointerAtOpening;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == menu_ && event->type() == QEvent::Show) {
             ++openings;
             openedAt = menu_->pos();
-            pointerAtOpening = QCursor::pos();
             QTimer::singleShot(0, menu_, [this] { answer(); });
         }
         return false;
@@ -163,7 +160,8 @@ private slots:
         press(mainWindow(), static_cast<Qt::MouseButton>(button), Qt::NoModifier, position);
         QCOMPARE(spy.openings, opens ? 1 : 0);
         if (opens) {
-            QCOMPARE(spy.openedAt, spy.pointerAtOpening);
+            // At the pointer as the press found it.
+            QCOMPARE(spy.openedAt, mainWindow()->mapToGlobal(position));
         }
         // Dismissing the menu, or a press that opens none, changes nothing.
         QVERIFY(!popupMenu()->isVisible());
