@@ -170,6 +170,23 @@ class TouchTest(unittest.TestCase):
         self.finger.tap(x + 30, y + 11 + 22)
         self.assertEqual(wait_for_exit(self.program, 30), 0)
 
+    def test_a_finger_dragged_on_the_picture_moves_the_window(self):
+        x, y = self.at(ON_PICTURE)
+        self.finger.down(x, y)
+        for step in range(1, 21):
+            self.finger.move(x + 5 * step, y + 3 * step)
+        self.finger.up()
+        frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
+
+        def moved_elsewhere():
+            at = find_picture(self.session.screenshot("dragged"), frame0)
+            return at if at not in (None, self.origin) else None
+        moved = wait_until(moved_elsewhere, 30, "the window to move with the finger",
+                           interval=0.2)
+        # It follows the finger once the finger has gone as far as a drag.
+        self.assertGreater(moved[0] - self.origin[0], 50, f"{moved} from {self.origin}")
+        self.assertGreater(moved[1] - self.origin[1], 30, f"{moved} from {self.origin}")
+
     def test_touches_during_a_pass_are_dropped(self):
         before = self.window_picture("before")
         self.finger.tap(*self.at(ON_START))
