@@ -5,6 +5,7 @@
 #include "ui/surface_widget.h"
 
 #include "ui/application_state.h"
+#include "ui/label_widget.h"
 #include "ui/windowing.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QTransform>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace ui::detail {
 
@@ -43,6 +46,69 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
 
 } // namespace
 
+SurfaceWidget::SurfaceWidget(const QPixmap* const& background, bool movesByDragging)
+    : background_(background), movesByDragging_(movesByDragging) {
+    // paintEvent covers every pixel of what it is asked to paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    application().windows.push_back(this);
+}
+
+SurfaceWidget::~SurfaceWidget() {
+    auto& windows = application().windows;
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+void SurfaceWidget::onMouseDown(std::function<void(int, int, int, int)> handler) {
+    mouseDownHandler_ = std::move(handler);
+}
+
+void SurfaceWidget::onMenuKey(std::function<void()> handler) {
+    menuKeyHandler_ = std::move(handler);
+}
+
+void SurfaceWidget::addLabel(LabelWidget* label) {
+    labels_.push_back(label);
+}
+
+void SurfaceWidget::removeLabel(const LabelWidget* label) {
+    labels_.erase(std::remove(labels_.begin(), labels_.end(), label), labels_.end());
+}
+
+QRegion SurfaceWidget::takeChangedArea() {
+    QRegion changed;
+    if (background_ != backgroundShown_) {
+        PictureStore& pictures = application().pictures;
+        if (background_ != nullptr && background_->isNull()) {
+            // A held picture shown before its time is decoded now, before it is painted.
+            pictures.decodeDeferred();
+        }
+        changed = pictures.changedArea(backgroundShown_, background_);
+        backgroundShown_ = background_;
+    }
+    for (LabelWidget* label : labels_) {
+        if (label->takeChange()) {
+            changed += label->geometry();
+        }
+    }
+    return changed;
+}
+
+void SurfaceWidget::scheduleRepaint() {
+    const QRegion changed = takeChangedArea();
+    if (!changed.isEmpty()) {
+        update(changed);
+    }
+}
+
+bool SurfaceWidget::repaintNow() {
+    const QRegion changed = takeChangedArea();
+    if (changed.isEmpty() || !isVisible()) {
+        return false;
+    }
+    repaint(changed);
+    return true;
+}
+
 bool SurfaceWidget::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Paint && !firstFrameShown_) {
@@ -55,7 +121,7 @@ bool SurfaceWidget::event(QEvent* event) {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
-    const QPixmap* background = window_.background();
+    const QPixmap* background = background_;
     const bool hasPicture = background != nullptr && !background->isNull();
     const QRect pictureArea =
         hasPicture ? QRectF(QPointF(0, 0), background->deviceIndependentSize()).toAlignedRect()
@@ -102,7 +168,11 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
         dragArmed_ = true;
         dragFrom_ = event->globalPosition().toPoint();
     }
-    window_.mouseDown(button, shiftState(event->modifiers()), position.x(), position.y());
+    if (mouseDownHandler_) {
+        const int shift = shiftState(event->modifiers());
+        application().runHandler(
+            this, [&] { mouseDownHandler_(button, shift, position.x(), position.y()); });
+    }
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -134,8 +204,9 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
     }
     const bool menuKey = (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (menuKey && window_.menuKey()) {
+    if (menuKey && menuKeyHandler_) {
         event->accept();
+        application().runHandler(this, menuKeyHandler_);
         return;
     }
     QWidget::keyPressEvent(event);
