@@ -180,7 +180,7 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     QCoreApplication::setApplicationName(detail::toQString(identity.name));
     QCoreApplication::setApplicationVersion(detail::toQString(identity.version));
     state_ = std::make_unique<detail::ApplicationState>(argc, argv);
-    detail::warnWithoutJapaneseFonts();
+    state_->fonts.warnWithoutJapaneseFonts();
     // Desktops match the window to its menu entry by this id (on Wayland, the app id).
     QGuiApplication::setDesktopFileName(detail::toQString(
         identity.desktopFileName.empty() ? identity.name : identity.desktopFileName));
