@@ -157,6 +157,11 @@ void Window::showModal() {
     // The handler that shows the window waits here; the window takes its input meanwhile, and
     // its handlers run.
     application.waitOn(this, [&surface] { surface.waitUntilClosed(); });
+    // However it closed, the keyboard goes back to the window it blocked: some window managers
+    // (openbox, fluxbox) hand the focus to none of a window that is off the task bar.
+    if (const QWidget* blocked = application.otherShownWindow(&surface)) {
+        blocked->windowHandle()->requestActivate();
+    }
 }
 
 void Window::close() {

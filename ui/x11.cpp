@@ -76,6 +76,22 @@ void skipTaskbarAndPager(QWidget* window) {
     }
 }
 
+KeysDown keysDownNow() {
+    KeysDown down;
+    xcb_connection_t* connection = toolkitConnection();
+    if (connection == nullptr) {
+        return down;
+    }
+    xcb_query_keymap_reply_t* reply =
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (reply != nullptr) {
+        static_assert(sizeof(reply->keys) == sizeof(down.bits));
+        std::memcpy(down.bits.data(), reply->keys, sizeof(reply->keys));
+        std::free(reply);
+    }
+    return down;
+}
+
 X11ServerClock::~X11ServerClock() {
     if (connection_ != nullptr) {
         xcb_disconnect(connection_);

@@ -6,6 +6,7 @@
 
 #include <QAbstractNativeEventFilter>
 
+#include <array>
 #include <cstdint>
 
 class QWidget;
@@ -22,6 +23,20 @@ void skipTaskbarAndPager(QWidget* window);
 // one by the press queued behind it, which a busy machine has not read yet: each repeat would
 // then be a press and release of its own. Yields whether the server agreed.
 bool askForDetectableAutoRepeat();
+
+// The keys down at this moment, by the window system's codes for them.
+class KeysDown {
+public:
+    bool contains(std::uint32_t key) const {
+        return key < 8 * bits.size() && ((bits[key / 8] >> (key % 8)) & 1) != 0;
+    }
+
+    std::array<std::uint8_t, 32> bits{}; // a bit a key code, as X's keymap lays them out
+};
+
+// On X11: the keys the X server has down now, wherever their presses went. Elsewhere none: the
+// platform tells of the keys down only to the window that gets the keyboard.
+KeysDown keysDownNow();
 
 // The X server's time, the clock it stamps input with, read by one round trip on a connection
 // of its own to the display the toolkit opened (named by -display or by DISPLAY): on the

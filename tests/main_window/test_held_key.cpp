@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdint>
@@ -35,12 +36,13 @@ quint32 scanCodeOf(Qt::Key key) {
     return key == Qt::Key_Space ? 65 : 36;
 }
 
-// A key event as the window system delivers it: to the window, stamped.
-void deliver(QEvent::Type type, Qt::Key key, ulong stamp, bool repeated = false) {
+// A key event as the window system delivers it: to a window (the main one unless told), stamped.
+void deliver(QEvent::Type type, Qt::Key key, ulong stamp, bool repeated = false,
+             QWindow* window = nullptr) {
     QKeyEvent event(type, key, Qt::NoModifier, scanCodeOf(key), 0, 0,
                     key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"), repeated);
     event.setTimestamp(stamp);
-    QCoreApplication::sendEvent(mainWindow()->windowHandle(), &event);
+    QCoreApplication::sendEvent(window != nullptr ? window : mainWindow()->windowHandle(), &event);
 }
 
 // The key goes down at `from` and repeats `repeats` times after the usual delay, 40 ms apart, but
@@ -154,6 +156,38 @@ private slots:
         ScriptedClock next({{"12:00:20", 1}, {"12:00:30", 1}});
         deliver(QEvent::KeyPress, Qt::Key_Return, freshStamp());
         QCOMPARE(next.readings(), std::int64_t{2});
+    }
+
+    // Enter closes the version window on its press, and its release goes to another window or
+    // to none: pressed on the main window afterwards, it is a press of its own and runs a pass.
+    void aKeyThatClosedTheVersionWindowPressesStartAfterwards() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        deliver(QEvent::KeyRelease, Qt::Key_Return, freshStamp()); // up, whatever went before
+        bool closedByThePress = false;
+        QTimer opened;
+        opened.setInterval(1);
+        QObject::connect(&opened, &QTimer::timeout, [&] {
+            QWidget* verinfo = windowNamed("Pverinfo");
+            if (verinfo == nullptr || !verinfo->isActiveWindow()) {
+                return;
+            }
+            opened.stop();
+            deliver(QEvent::KeyPress, Qt::Key_Return, freshStamp(), false, verinfo->windowHandle());
+            closedByThePress = !verinfo->isVisible();
+            verinfo->close(); // never leave the test waiting on it
+        });
+        opened.start();
+        form.gver_Click();
+        QVERIFY(closedByThePress);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), mainWindow()->windowHandle());
+
+        const ulong again = freshStamp();
+        deliver(QEvent::KeyPress, Qt::Key_Return, again);
+        deliver(QEvent::KeyRelease, Qt::Key_Return, again + 90);
+        QCOMPARE(clock.readings(), std::int64_t{2});
     }
 };
 

@@ -458,6 +458,9 @@ private slots:
         QVERIFY(opened.ran);
         QVERIFY2(shown.isNull(), "the version window outlived its closing");
         QVERIFY(mainWindow()->isVisible());
+        // The keyboard is back on START, as the window manager may not hand it back by itself.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), mainWindow()->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), control(mainWindow(), "Command1"));
     }
 
     void aSecondOpeningBuildsTheWindowAfresh() {
