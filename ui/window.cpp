@@ -56,8 +56,8 @@ PictureHolder::PictureHolder(const PictureHolderLayout& layout)
     : picture_(detail::application().pictures.deferredPicture(layout.picture)) {}
 
 Window::Window(const WindowLayout& layout)
-    : layout_(layout),
-      surface_(std::make_unique<detail::SurfaceWidget>(*this, layout.border == Border::None)) {
+    : layout_(layout), surface_(std::make_unique<detail::SurfaceWidget>(
+                           *this, layout.border == Border::None, !layout.taskbarEntry)) {
     detail::ApplicationState& application = detail::application();
     refuseUnfitScale(layout);
     surface_->setObjectName(detail::toQString(layout.name));
@@ -120,6 +120,7 @@ void Window::show() {
     if (surface->winId() == 0) {
         fail("show window", layout_.name);
     }
+    detail::writeLegacyTitle(surface);
     if (!layout_.taskbarEntry) {
         detail::skipTaskbarAndPager(surface);
     }

@@ -38,6 +38,15 @@ public:
 // platform tells of the keys down only to the window that gets the keyboard.
 KeysDown keysDownNow();
 
+// On X11: when the connection to the X server breaks, the toolkit says so in a warning of its
+// own and ends the program; the program's own line is written instead, with status 1.
+void reportBrokenDisplay();
+
+// On X11: the window's legacy title (WM_NAME) in UTF-8, as tools that read only it expect in any
+// locale: the toolkit writes it in the locale's encoding, Latin-1 under the C locale. Call once
+// the window is created, after the toolkit has written its own.
+void writeLegacyTitle(QWidget* window);
+
 // The X server's time, the clock it stamps input with, read by one round trip on a connection
 // of its own to the display the toolkit opened (named by -display or by DISPLAY): on the
 // toolkit's, the toolkit's reader thread would take the answer.
