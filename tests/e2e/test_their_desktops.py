@@ -187,21 +187,18 @@ class MinimisedMainWindowTest(ProgramInXTestCase):
         states = []
         threading.Thread(target=lambda: states.extend(spy.stdout), daemon=True).start()
 
-        def seen(*wanted):
-            """Whether the states reported so far include these, in this order."""
-            order = [state for line in states for state in ("Normal", "Iconic") if state in line]
-            at = 0
-            for state in order:
-                if at < len(wanted) and state == wanted[at]:
-                    at += 1
-            return at == len(wanted)
+        def reported():
+            """The window states reported so far: one a change, each read when xprop got to it
+            (by then a quick second change may have followed)."""
+            return [state for line in list(states) for state in ("Normal", "Iconic")
+                    if "window state:" in line and state in line]
 
-        wait_until(lambda: seen("Normal"), 10, "xprop to report the window's state")
+        wait_until(reported, 10, "xprop to report the window's state")
+        before = len(reported())
         self.session.tool("xdotool", "windowminimize", str(self.wid), check=True)
-        wait_until(lambda: seen("Normal", "Iconic"), 10,
-                   "the window manager to minimise the window")
-        wait_until(lambda: seen("Normal", "Iconic", "Normal"), 10,
-                   f"the main window to show again (reported: {states})")
+        # Two changes: the window manager's to Iconic, and back to Normal.
+        wait_until(lambda: len(reported()) >= before + 2 and reported()[-1] == "Normal", 10,
+                   "the main window to show again after it was minimised")
         wait_until(lambda: "IsViewable" in self.session.tool("xwininfo", "-id", str(self.wid)),
                    10, "the main window to be on the screen")
         self.session.wait_painted(self.wid)
