@@ -81,6 +81,47 @@ private slots:
         QVERIFY(fromGlyphs != rendered(density, [](QPainter&) {})); // something was drawn
     }
 
+    // Glyphs shaped one by one miss what the text layout adds between letters: a font that
+    // spaces them is left to the layout, which draws its counts as it draws any text.
+    void onlyAFontWhoseLayoutTheGlyphsKeepIsTrusted_data() {
+        QTest::addColumn<int>("spacingType");
+        QTest::addColumn<qreal>("letterSpacing");
+        QTest::addColumn<qreal>("wordSpacing");
+        QTest::addColumn<bool>("trusted");
+        const int absolute = QFont::AbsoluteSpacing;
+        const int percentage = QFont::PercentageSpacing;
+        QTest::newRow("the result line's font") << absolute << 0.0 << 0.0 << true;
+        QTest::newRow("letters 2 px further apart") << absolute << 2.0 << 0.0 << false;
+        QTest::newRow("letters 1 px closer") << absolute << -1.0 << 0.0 << false;
+        QTest::newRow("letters at 120 %") << percentage << 120.0 << 0.0 << false;
+        // A count holds no space between words.
+        QTest::newRow("words 8 px further apart") << absolute << 0.0 << 8.0 << true;
+    }
+    void onlyAFontWhoseLayoutTheGlyphsKeepIsTrusted() {
+        QFETCH(int, spacingType);
+        QFETCH(qreal, letterSpacing);
+        QFETCH(qreal, wordSpacing);
+        QFETCH(bool, trusted);
+        QFont font = resultLineFont();
+        font.setLetterSpacing(static_cast<QFont::SpacingType>(spacingType), letterSpacing);
+        font.setWordSpacing(wordSpacing);
+        QImage device(1, 1, QImage::Format_RGB32);
+        const ui::detail::DigitGlyphs digits(font, &device);
+        const QString count = QStringLiteral("1234567890");
+        const auto line = digits.layOut(count);
+        QCOMPARE(line.has_value(), trusted);
+        if (line) {
+            QTextLayout layout(count, font, &device);
+            layout.beginLayout();
+            QTextLine textLine = layout.createLine();
+            layout.endLayout();
+            QCOMPARE(line->advance, textLine.naturalTextWidth());
+            const QPointF start(kWidth - line->advance, 0);
+            QCOMPARE(rendered(1, [&](QPainter& painter) { painter.drawGlyphRun(start, line->glyphs); }),
+                     rendered(1, [&](QPainter& painter) { textLine.draw(&painter, start); }));
+        }
+    }
+
     void otherTextsAreLeftToTheTextLayout_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QString();
