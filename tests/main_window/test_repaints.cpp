@@ -63,12 +63,6 @@ protected:
     }
 };
 
-QImage rgb(const QImage& image) {
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
-    converted.setDevicePixelRatio(1);
-    return converted;
-}
-
 // What the screen shows of the main window: the backing store's image, which the paints go
 // into and the platform shows (the offscreen platform's own grab cuts it to the layout size).
 QImage onScreen() {
@@ -212,8 +206,7 @@ private slots:
             }
         });
         recorder.recording = true;
-        QTest::mouseClick(mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(startButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
         recorder.recording = false;
 
