@@ -177,8 +177,7 @@ private slots:
         // The line reaches one column past the picture, which shows the window's own colour.
         const qreal ratio = qApp->devicePixelRatio();
         const QPoint pastThePicture(qCeil(224 * ratio), qRound(200 * ratio));
-        QCOMPARE(onScreen().pixelColor(pastThePicture),
-                 mainWindow()->palette().window().color());
+        QCOMPARE(onScreen().pixelColor(pastThePicture), mainWindow()->palette().window().color());
     }
 
     // During a pass the frames come from the frame pacer, about sixty a second, however many
