@@ -122,7 +122,7 @@ QString FontFaces::renderedFace(const QString& family) {
     }
     QString face = firstInstalledFace(QStringList{family} + QFont::substitutes(family),
                                       QFontDatabase::families());
-    if (face.isEmpty()) {
+    if (face.isEmpty()) { // cppcheck-suppress knownConditionTrueFalse ; none installed
         face = family;
     }
     faces_.insert(family, face);

@@ -99,6 +99,7 @@ Window::~Window() {
 }
 
 void Window::show() {
+    // cppcheck-suppress shadowFunction ; the widget surface() gives
     QWidget* surface = surface_.get();
     const QSize size(layout_.clientSize.width, layout_.clientSize.height);
     // A window without an owner is centred on the window already shown: the main window.
@@ -133,6 +134,7 @@ void Window::show() {
 }
 
 void Window::showModal() {
+    // cppcheck-suppress shadowFunction ; the widget surface() gives
     auto& surface = static_cast<detail::SurfaceWidget&>(*surface_);
     if (surface.isVisible()) {
         fail("show window modally", layout_.name);

@@ -6,6 +6,7 @@
 // window as each window system delivers them: one press and release is at most one pass.
 
 #include "main_window/form1.h"
+#include "pass_with_action.h"
 #include "scripted_clock.h"
 #include "ui/windowing.h"
 #include "windows.h"
@@ -57,10 +58,6 @@ ulong hold(Qt::Key key, ulong from, int repeats, Repeats style) {
         deliver(QEvent::KeyPress, key, stamp, style == Repeats::MarkedPairs);
     }
     return stamp;
-}
-
-QPushButton* startButton() {
-    return mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
 }
 
 // A stamp later than any the toolkit has given: the window system's stamps only grow.
@@ -117,25 +114,21 @@ private slots:
     // A key pressed during a pass and still held when it ends repeats into the idle window;
     // the repeats and the release are the same gesture, which never acts.
     void aKeyPressedDuringAPassAndHeldAfterItStartsNoPass() {
-        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
-        Form1 form(clock);
+        const ulong pressedAt = freshStamp();
+        PassWithAction pass([&] { deliver(QEvent::KeyPress, Qt::Key_Space, pressedAt); });
+        Form1 form(pass.clock);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        const ulong pressedAt = freshStamp();
-        clock.onReading([&](std::int64_t reading) {
-            if (reading == 20) {
-                deliver(QEvent::KeyPress, Qt::Key_Space, pressedAt);
-            }
-        });
         startButton()->click();
-        QCOMPARE(clock.readings(), std::int64_t{52});
+        QVERIFY(pass.acted);
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
 
         ulong stamp = pressedAt + 10'000; // the pass is long over
         for (int repeat = 0; repeat < 10; ++repeat, stamp += 40) {
             deliver(QEvent::KeyPress, Qt::Key_Space, stamp);
         }
         deliver(QEvent::KeyRelease, Qt::Key_Space, stamp);
-        QCOMPARE(clock.readings(), std::int64_t{52});
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
         QVERIFY(!startButton()->isDown());
     }
 
