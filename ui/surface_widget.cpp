@@ -46,8 +46,10 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
 
 } // namespace
 
-SurfaceWidget::SurfaceWidget(const QPixmap* const& background, bool movesByDragging)
-    : background_(background), movesByDragging_(movesByDragging) {
+SurfaceWidget::SurfaceWidget(const QPixmap* const& background, bool movesByDragging,
+                             bool staysUnminimised)
+    : background_(background), movesByDragging_(movesByDragging),
+      staysUnminimised_(staysUnminimised) {
     // paintEvent covers every pixel of what it is asked to paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     application().windows.push_back(this);
@@ -118,6 +120,16 @@ bool SurfaceWidget::event(QEvent* event) {
         QTimer::singleShot(0, this, [] { application().pictures.decodeDeferred(); });
     }
     return handled;
+}
+
+void SurfaceWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && staysUnminimised_ && isMinimized()) {
+        // Once the toolkit has taken in the window manager's change, the window is shown again.
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
+            Qt::QueuedConnection);
+    }
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {

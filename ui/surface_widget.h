@@ -20,11 +20,12 @@ class LabelWidget;
 
 // A window's client area: draws the window's background picture and its labels where they
 // changed, runs the window's handlers for presses on itself and for the menu key, moves a
-// borderless window by dragging, and runs the wait of a modal show.
+// borderless window by dragging, and runs the wait of a modal show. A window with no task-bar
+// entry refuses to be minimised: nothing would bring it back.
 class SurfaceWidget final : public QWidget {
 public:
     // `background` is the window's picture as the window last set it.
-    SurfaceWidget(const QPixmap* const& background, bool movesByDragging);
+    SurfaceWidget(const QPixmap* const& background, bool movesByDragging, bool staysUnminimised);
     ~SurfaceWidget() override;
     SurfaceWidget(const SurfaceWidget&) = delete;
     SurfaceWidget& operator=(const SurfaceWidget&) = delete;
@@ -50,6 +51,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -64,6 +66,7 @@ private:
     std::function<void(int, int, int, int)> mouseDownHandler_;
     std::function<void()> menuKeyHandler_;
     bool movesByDragging_;
+    bool staysUnminimised_;
     bool firstFrameShown_ = false;
     bool dragArmed_ = false;
     QPoint dragFrom_;

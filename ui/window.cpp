@@ -5,6 +5,7 @@
 #include "ui/application_state.h"
 #include "ui/placement.h"
 #include "ui/qt_text.h"
+#include "ui/scale_bound.h"
 #include "ui/surface_widget.h"
 #include "ui/windowing.h"
 #include "ui/x11.h"
@@ -15,43 +16,32 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <optional>
 #include <string>
 
 namespace ui {
 
 namespace {
 
-std::string pixelSize(const QSize& size) {
-    return std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
-// A window of no pixel at this density, or one its screen cannot hold, is refused before its
-// pictures are made for it: they would take memory out of all proportion (gigabytes at
-// QT_SCALE_FACTOR=100) for a window no one could see whole.
+// The scale every source sets (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, Xft.dpi, a Wayland
+// output's scale) ends up in the screens' device pixel ratios: judged there, on every screen the
+// window may go to, before its pictures are made for it.
 void refuseUnfitScale(const WindowLayout& layout) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return; // placed later, or never
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const std::optional<std::string> complaint =
+            detail::scaleComplaint(layout.name, layout.clientSize, screen->devicePixelRatio());
+        if (!complaint) {
+            continue;
+        }
+        std::string source = "the desktop's scale";
+        for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+            if (const QByteArray value = qgetenv(variable); !value.trimmed().isEmpty()) {
+                source = std::string(variable) + "=" + value.toStdString();
+                break;
+            }
+        }
+        fail("scale the windows", source + ": " + *complaint);
     }
-    const qreal ratio = screen->devicePixelRatio();
-    const QSize pixels(qRound(layout.clientSize.width * ratio),
-                       qRound(layout.clientSize.height * ratio));
-    const bool visible = pixels.width() >= 1 && pixels.height() >= 1;
-    bool fits = false;
-    if (visible) { // else the screen's size in such pixels may be more than an int holds
-        const QSize room = screen->geometry().size(); // in the layout's pixels at this density
-        fits = room.isEmpty() || (layout.clientSize.width <= room.width() &&
-                                  layout.clientSize.height <= room.height());
-    }
-    if (visible && fits) {
-        return;
-    }
-    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    fail("scale the windows",
-         (factor.isEmpty() ? "at a scale of " + QByteArray::number(ratio).toStdString()
-                           : "at QT_SCALE_FACTOR=" + factor.toStdString()) +
-             " the window " + std::string(layout.name) + " would be " + pixelSize(pixels) +
-             " pixels, " + (visible ? "more than its screen holds" : "too small to see"));
 }
 
 } // namespace
@@ -62,7 +52,7 @@ PictureHolder::PictureHolder(const PictureHolderLayout& layout)
 
 Window::Window(const WindowLayout& layout)
     : layout_(layout), surface_(std::make_unique<detail::SurfaceWidget>(
-                           background_, layout.border == Border::None)) {
+                           background_, layout.border == Border::None, !layout.taskbarEntry)) {
     detail::ApplicationState& application = detail::application();
     refuseUnfitScale(layout);
     surface_->setObjectName(detail::toQString(layout.name));
@@ -122,6 +112,7 @@ void Window::show() {
     if (surface->winId() == 0) {
         fail("show window", layout_.name);
     }
+    detail::writeLegacyTitle(surface);
     if (!layout_.taskbarEntry) {
         detail::skipTaskbarAndPager(surface);
     }
@@ -149,6 +140,11 @@ void Window::showModal() {
     // The handler that shows the window waits here; the window takes its input meanwhile, and
     // its handlers run.
     application.waitOn(&surface, [&surface] { surface.waitUntilClosed(); });
+    // However it closed, the keyboard goes back to the window it blocked: some window managers
+    // (openbox, fluxbox) hand the focus to none of a window that is off the task bar.
+    if (const QWidget* blocked = application.otherShownWindow(&surface)) {
+        blocked->windowHandle()->requestActivate();
+    }
 }
 
 void Window::close() {

@@ -108,8 +108,8 @@ class XSession:
     the first the primary one; None for the screen as one monitor."""
 
     def __init__(self, width=1024, height=768, window_manager=True, extra_env=None,
-                 monitors=None):
-        self.width, self.height = width, height
+                 monitors=None, depth=24):
+        self.width, self.height, self.depth = width, height, depth
         self.monitors = monitors
         self.window_manager = WINDOW_MANAGER if window_manager is True else window_manager
         self.extra_env = extra_env or {}
@@ -134,7 +134,7 @@ class XSession:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+             f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
