@@ -36,9 +36,7 @@ class MenuSteps:
 
     def visible_windows(self):
         """The program's windows that are on the screen: the main one, a menu, a dialog."""
-        found = self.session.tool("xdotool", "search", "--onlyvisible", "--pid",
-                                  str(self.program.pid))
-        return {int(wid) for wid in found.split()}
+        return set(self.session.search("--onlyvisible", "--pid", str(self.program.pid)))
 
     def open_menu(self, point=ON_PICTURE):
         """Right-clicks at a point of the main window; yields a screenshot with the menu drawn
