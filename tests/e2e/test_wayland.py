@@ -225,10 +225,9 @@ class MutterTest(unittest.TestCase):
         return wait_until(menu_shown, 30, "the popup menu to stay")
 
     def choose(self, menu, item):
-        """Clicks an item of the two-item menu, then takes the pointer off the windows."""
+        """Clicks an item of the two-item menu."""
         left, top, right, bottom = menu
         self.session.click((left + right) // 2, top + (bottom - top) * (2 * item + 1) // 4)
-        self.park()
 
     def drag(self, grab, target, strip, where):
         """Drags from grab to target by a hand's pace, looking at where the strip (a picture of
@@ -262,6 +261,7 @@ class MutterTest(unittest.TestCase):
         top_rows = Image.open(ASSETS / "version_banner.png").convert("RGB").crop((0, 0, 150, 40))
         # The first item: the version window, shown where mutter chooses.
         self.choose(self.open_menu(), 0)
+        self.park()
         banner = wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows), 30,
                             "the version window showing its banner", interval=0.2)
 
@@ -305,8 +305,14 @@ class MutterTest(unittest.TestCase):
 
         # OK closes it; 終了 ends the program.
         self.session.click(moved[0] + 152 + 16, moved[1] + 88 + 8)
-        wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows) is None, 30,
-                   "the version window to close", interval=0.2)
+        self.park()
+        # Closed once the main window's picture shows whole again: mutter takes a moment to
+        # fade a closed window out, and a banner no longer whole is not yet a window gone.
+        picture = (x, y, x + PICTURE[2], y + PICTURE[3])
+        wait_until(lambda: not differs(self.session.screenshot("closed").crop(picture),
+                                       shot.crop(picture)), 30,
+                   "the version window to close (the main window's picture whole again)",
+                   interval=0.2)
         self.choose(self.open_menu(), 1)
         self.assertEqual(wait_for_exit(self.program, 30), 0)
 
