@@ -160,14 +160,22 @@ class WaylandTest(unittest.TestCase):
         beside = [(x, y) for x, y in map(self.at, ON_PICTURE_CORNERS)
                   if not (left <= x < right and top <= y < bottom)]
         self.session.park_pointer()
-        still = self.window_picture()
+
+        def pass_area():
+            # What a pass changes, the picture and its result line, where the version window
+            # (whose title bar shows whether it is active) does not cover it.
+            shown = self.window_picture().crop(PICTURE)
+            shown.paste((0, 0, 0), (left - self.origin[0], top - self.origin[1],
+                                    right - self.origin[0], bottom - self.origin[1]))
+            return shown
+        still = pass_area()
         for point in beside[:1] + [self.at(ON_START)]:
             self.session.click(*point)
         self.session.park_pointer()
         time.sleep(1.0)  # what a pass would show within a second
         self.assertEqual(self.toplevel_titles()[0], version["title"],
                          f"the main window rose over the version window: {self.toplevel_titles()}")
-        self.assertFalse(differs(self.window_picture(), still), "a pass started under the window")
+        self.assertFalse(differs(pass_area(), still), "a pass started under the window")
 
         self.session.key("Escape")
         wait_until(lambda: self.version_window() is None, 30, "the version window to close")
