@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/application_state.h"
+#include "ui/placement.h"
 #include "ui/qt_text.h"
 #include "ui/surface_widget.h"
 #include "ui/windowing.h"
@@ -115,17 +116,19 @@ void Window::show() {
                                ? detail::application().otherShownWindow(surface)
                                : nullptr;
     if (owner != nullptr) {
-        // The client area over the owner's: a frame the window manager adds grows around it.
+        // The client area over the owner's, on the owner's monitor, wherever the owner was
+        // dragged: a frame the window manager adds grows around it.
+        QScreen* screen = owner->screen();
+        surface->setScreen(screen);
         surface->setGeometry(
-            QRect(owner->geometry().center() - QPoint(size.width() / 2, size.height() / 2), size));
+            QRect(detail::centredOver(owner->geometry(), size, screen->availableGeometry()), size));
     } else {
-        QScreen* screen = surface->screen() ? surface->screen() : QGuiApplication::primaryScreen();
+        QScreen* screen = detail::screenForNewWindow();
         if (screen == nullptr) {
             fail("show window", "no screen to place it on");
         }
-        const QRect area = screen->availableGeometry();
-        surface->move(area.left() + (area.width() - size.width()) / 2,
-                      area.top() + (area.height() - size.height()) / 2);
+        surface->setScreen(screen);
+        surface->move(detail::centredOn(screen->availableGeometry(), size));
     }
     if (surface->winId() == 0) {
         fail("show window", layout_.name);

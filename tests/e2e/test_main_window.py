@@ -122,13 +122,12 @@ class MainWindowInXTest(MainWindowSteps, ProgramInXTestCase):
         x, y, width, height = self.session.geometry(self.wid)
         self.assertEqual((width, height), CLIENT)
         # Centred on the screen's work area: the screen less the window manager's panels.
-        workarea = self.session.property("root", "_NET_WORKAREA").partition("=")[2]
-        left, top, free_width, free_height = (int(v) for v in workarea.split(",")[:4])
+        left, top, free_width, free_height = self.session.work_area()
         self.assertEqual((x, y), (left + (free_width - 225) // 2, top + (free_height - 257) // 2))
         state = self.session.property(self.wid, "_NET_WM_STATE")
         self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
         self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
-        self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
+        self.assertEqual(self.session.frame_extents(self.wid), (0, 0, 0, 0))
         self.assertIn("_NET_WM_ICON(CARDINAL)", self.session.property(self.wid, "_NET_WM_ICON"))
 
     def test_input_during_a_pass_is_thrown_away(self):

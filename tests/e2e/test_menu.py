@@ -14,7 +14,8 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import ProgramInXTestCase, differs, save, wait_until  # noqa: E402
+from xsession import (  # noqa: E402
+    WINDOW_MANAGER, ProgramInXTestCase, differs, save, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -104,10 +105,10 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
                          f'_NET_WM_NAME(UTF8_STRING) = "{VERSION_TITLE}"')
         x, y, width, height = self.session.geometry(wid)
         self.assertEqual((width, height), VERSION_CLIENT)
-        extents = self.session.property(wid, "_NET_FRAME_EXTENTS").split("=")[1]
-        left, right, top, bottom = (int(v) for v in extents.split(","))
+        left, right, top, bottom = self.session.frame_extents(wid)
         self.assertGreater(top, 10, "no title bar above the version window")
-        self.assertGreater(left + right + bottom, 0, "no border around the version window")
+        if WINDOW_MANAGER != "kwin_x11":  # Breeze draws the title bar alone
+            self.assertGreater(left + right + bottom, 0, "no border around the version window")
         frame = self.session.frame_of(wid)
         self.assertNotEqual(frame, None)
         # A task-bar entry: managed as an ordinary window, neither transient nor skipped.
@@ -156,10 +157,9 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
                            "the main window is stacked above the version window")
 
         # The close box: the right-most button of the title bar.
-        frame = self.session.geometry(self.session.frame_of(wid))
-        extents = self.session.property(wid, "_NET_FRAME_EXTENTS").split("=")[1]
-        top = int(extents.split(",")[2])
-        self.session.click(frame[0] + frame[2] - 1 - top // 2, frame[1] + top // 2)
+        x, y, width, _ = self.session.geometry(wid)
+        _, right, top, _ = self.session.frame_extents(wid)
+        self.session.click(x + width + right - 1 - top // 2, y - top + top // 2)
         self.wait_closed(wid)
 
         # A new window, closed by Escape.
@@ -217,7 +217,7 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
         # The window manager moves it by the pointer's way from where the drag began.
         self.assertLessEqual(abs((x - start[0]) - (target[0] - grab[0])), 12)
         self.assertLessEqual(abs((y - start[1]) - (target[1] - grab[1])), 12)
-        self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
+        self.assertEqual(self.session.frame_extents(self.wid), (0, 0, 0, 0))
         self.assert_stays_still(1.0, "the drag started a pass")
 
 

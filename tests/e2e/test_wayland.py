@@ -18,7 +18,7 @@ sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus, ReadOut  # noqa: E402
 from test_main_window import (  # noqa: E402
     BUTTON, MIN_INK, PICTURE, ink_of_result_line, without_label_band)
-from wayland_session import MutterSession, WestonSession, find_picture  # noqa: E402
+from wayland_session import KWinSession, MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
     BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_until)
 
@@ -27,6 +27,7 @@ SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
 APP_ID = "org.example.nupera_bench"
 APP = ReadOut.APP
 VERSION_TITLE = "ﾊﾞｰｼﾞｮﾝ情報"
+VERSION_CLIENT = (197, 119)
 ON_PICTURE = (60, 60)
 ON_START = (112, 240)
 # Where the main window may be clicked beside the version window: the picture's corners.
@@ -334,6 +335,138 @@ class MutterTest(unittest.TestCase):
                 return max(high for _, high in gap.getextrema()) <= 2
             wait_until(as_with_the_window, 30,
                        "the rows above the window to look as they did (no title bar)")
+
+
+class KWinTest(unittest.TestCase):
+    """Plasma's KWin says nothing of its windows to a test either: they are found by their
+    pictures. It draws the version window's title bar itself (Breeze): its title, minimise and
+    close."""
+
+    # Where Breeze's buttons are, from the top-left of the version window's client area.
+    MINIMISE = (150, -19)
+
+    def setUp(self):
+        self.session = KWinSession().__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.bus = AccessibilityBus(self.session).__enter__()
+        self.addCleanup(self.bus.__exit__, None, None, None)
+        self.park()
+        self.program = self.session.start(BINARY, env=ACCESSIBLE_ENV)
+        self.frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
+        self.origin = wait_until(lambda: find_picture(self.session.screenshot("find"), self.frame0),
+                                 30, "the main window showing frame 0", interval=0.2)
+        self.banner = Image.open(ASSETS / "version_banner.png").convert("RGB").crop(
+            (0, 0, 150, 40))
+
+    def park(self):
+        self.session.tool("xdotool", "mousemove", str(self.session.width - 1), "0", check=True)
+
+    def at(self, point, origin=None):
+        x, y = origin or self.origin
+        return x + point[0], y + point[1]
+
+    def window_picture(self):
+        x, y = self.origin
+        return self.session.screenshot("window").crop((x, y, x + CLIENT[0], y + CLIENT[1]))
+
+    def find_banner(self):
+        return find_picture(self.session.screenshot("find"), self.banner)
+
+    def open_menu(self):
+        before = self.session.screenshot("before-menu")
+        self.session.click(*self.at(ON_PICTURE), button=3)
+        box = (*self.at(ON_PICTURE), *self.at((ON_PICTURE[0] + 100, ON_PICTURE[1] + 40)))
+        wait_until(lambda: differs(self.session.screenshot("menu").crop(box), before.crop(box)),
+                   30, "the popup menu")
+        self.session.wait_settled()
+
+    def choose(self, item):
+        """Picks an item of the two-item menu opened at ON_PICTURE."""
+        x, y = self.at(ON_PICTURE)
+        self.session.click(x + 30, y + 11 + 22 * item)
+
+    def test_a_pass_shows_its_score_to_a_screen_reader(self):
+        start = self.window_picture()
+        self.session.click(*self.at(ON_START))
+        self.park()
+        wait_until(lambda: differs(self.window_picture().crop(PICTURE), start.crop(PICTURE)), 30,
+                   "the pass to start", interval=0.1)
+
+        def ended():
+            first = self.window_picture()
+            time.sleep(0.3)
+            return not differs(self.window_picture(), first)
+        wait_until(ended, 30, "the pass to end", interval=0)
+        after = self.window_picture()
+        save(after, SHOTS, "kwin-main-window-result")
+        self.assertGreater(ink_of_result_line(after), MIN_INK, "the result line shows no text")
+        label = next(node["name"] for node in self.bus.tree(APP) if node["role"] == "label")
+        self.assertRegex(label, r"^\d+杯たべたよ☆$")
+
+    def test_the_version_window_is_centred_above_the_main_window_and_comes_back(self):
+        x, y = self.origin
+        self.open_menu()
+        self.choose(0)
+        banner = wait_until(self.find_banner, 30, "the version window showing its banner",
+                            interval=0.2)
+        shot = self.session.screenshot("version-window")
+        save(shot.crop((x - 20, y - 20, x + CLIENT[0] + 20, y + CLIENT[1] + 20)), SHOTS,
+             "kwin-version-window")
+        # KWin centres it, title bar and all, over the window it belongs to: the title bar is
+        # the rows of its colour above the banner.
+        title_colour = shot.getpixel((banner[0] + 2, banner[1] - 1))
+        title = next(rows for rows in range(1, 80)
+                     if shot.getpixel((banner[0] + 2, banner[1] - rows - 1)) != title_colour)
+        self.assertGreater(title, 10, "no title bar above the version window")
+        centre = (banner[0] + VERSION_CLIENT[0] / 2,
+                  banner[1] - title + (title + VERSION_CLIENT[1]) / 2)
+        main_centre = (x + CLIENT[0] / 2, y + CLIENT[1] / 2)
+        self.assertLessEqual(abs(centre[0] - main_centre[0]), 1, f"{centre} vs {main_centre}")
+        # Up and down within Breeze's outline, the pixel or two of frame beyond the rows read.
+        self.assertLessEqual(abs(centre[1] - main_centre[1]), 3, f"{centre} vs {main_centre}")
+
+        # A click on the main window beside it and one on START: it stays above, no pass.
+        before = self.session.screenshot("before-clicks")
+        self.session.click(*self.at((12, 12)))
+        self.session.click(*self.at(ON_START))
+        self.park()
+        time.sleep(1.0)  # what a pass would show within a second
+        after = self.session.screenshot("after-clicks")
+        self.assertEqual(find_picture(after, self.banner), banner,
+                         "the main window rose over the version window")
+        below = (x, banner[1] + 130, x + PICTURE[2], y + PICTURE[3])
+        self.assertFalse(differs(after.crop(below), before.crop(below)),
+                         "a pass started under the version window")
+
+        # Minimised by its title bar's button (pressed once the pointer rests on it, as
+        # Breeze's buttons want): KWin gives the focus to the main window, which hands it on,
+        # and the version window is back at once, above the main window.
+        button = (banner[0] + self.MINIMISE[0], banner[1] + self.MINIMISE[1])
+        self.session.tool("xdotool", "mousemove", *map(str, button), check=True)
+        unlit = (button[0], button[1] - 6)  # in the button, off its sign
+        wait_until(lambda: self.session.screenshot("hover").getpixel(unlit) != title_colour, 10,
+                   "the minimise button to light up")
+        self.session.tool("xdotool", "mousedown", "1", check=True)
+        self.session.tool("xdotool", "mouseup", "1", check=True)
+        self.park()
+        # (Without the hand-on it would stay away: nothing on the main window brings it back.)
+        # Nothing shows the version window gone and back so soon: time for KWin to minimise it,
+        # after which it would still be away without the hand-on.
+        time.sleep(0.5)
+        wait_until(lambda: self.find_banner() == banner, 10,
+                   "the version window to be back where it was")
+        save(self.session.screenshot("back").crop(
+            (x - 20, y - 20, x + CLIENT[0] + 20, y + CLIENT[1] + 20)), SHOTS,
+            "kwin-version-window-back")
+
+        # A click on it gives it the keyboard: Escape closes it; the menu's 終了 ends the program.
+        self.session.click(banner[0] + 20, banner[1] + 100)
+        self.session.key("Escape")
+        wait_until(lambda: self.find_banner() is None, 30, "the version window to close",
+                   interval=0.2)
+        self.open_menu()
+        self.choose(1)
+        self.assertEqual(wait_for_exit(self.program, 30), 0)
 
 
 if __name__ == "__main__":

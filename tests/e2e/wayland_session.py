@@ -12,12 +12,13 @@ Wayland tells a client nothing about other windows. Under weston the tests read 
 they find the windows by their pictures on the screen."""
 
 import re
+import shutil
 import subprocess
 
 import numpy as np
 from PIL import ImageChops
 
-from xsession import XSession, run_tool, wait_until
+from xsession import XSession, differs, run_tool, wait_until
 
 SOCKET = "nupera-wayland"
 WESTON_INI = """\
@@ -256,3 +257,56 @@ def find_picture(screen, picture):
         if (shown[y: y + height, x: x + width] == wanted).all():
             return int(x), int(y)
     return None
+
+
+KWIN_SOCKET = "nupera-kwin"
+
+
+class KWinSession(XSession):
+    """KWin (Plasma's compositor) nested in Xvfb, with a session bus of its own. Use as a
+    context manager. Like mutter it tells a client nothing of its windows."""
+
+    def __init__(self, width=1024, height=768, extra_env=None):
+        super().__init__(width, height, window_manager=False, extra_env=extra_env)
+
+    def start_servers(self):
+        super().start_servers()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
+        # Debian gives the binary file capabilities, which a sandbox without them refuses to
+        # run; a copy has none, and KWin wants its own name.
+        kwin = self.scratch / "kwin" / "kwin_wayland"
+        kwin.parent.mkdir()
+        shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", kwin)
+        self.kwin_log = self.scratch / "kwin.log"
+        with open(self.kwin_log, "w") as log:
+            self.processes.append(subprocess.Popen(
+                [str(kwin), f"--x11-display={self.display}", f"--socket={KWIN_SOCKET}",
+                 "--no-lockscreen", "--no-global-shortcuts", f"--width={self.width}",
+                 f"--height={self.height}"],
+                env=self.env, stdout=log, stderr=log))
+        wait_until(lambda: (self.scratch / KWIN_SOCKET).exists()
+                   and KWIN_SOCKET in self.tool("xwininfo", "-root", "-children"),
+                   30, "KWin to listen and show its screen", interval=0.2)
+        self.wait_settled()
+        # Ready once it shows a client's window: a probe's, gone again before the tests start.
+        bare = self.screenshot("bare")
+        probe = _start_probe(self, KWIN_SOCKET)
+        try:
+            wait_until(lambda: differs(self.screenshot("probe"), bare), 30,
+                       "KWin to show a probe window", interval=0.1)
+        finally:
+            probe.terminate()
+            probe.wait(5)
+        wait_until(lambda: not differs(self.screenshot("probe-gone"), bare), 30,
+                   "KWin to let its probe window go", interval=0.1)
+
+    def program_env(self):
+        env = dict(self.env, WAYLAND_DISPLAY=KWIN_SOCKET, QT_QPA_PLATFORM="wayland")
+        del env["DISPLAY"]
+        return env
+
+    def describe_focus(self):
+        return "unknown: KWin tells no client which window has the focus"
+
+    def describe_windows(self):
+        return "unknown: KWin tells no client of its windows"

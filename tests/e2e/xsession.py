@@ -104,7 +104,13 @@ WINDOW_MANAGERS = {
                 " > \"$HOME/.fluxbox/init\" && printf '#!/bin/sh\\n' > \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && chmod +x \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && PATH=\"$HOME/.fluxbox/bin:$PATH\" exec fluxbox"],
+    # Plasma's, with Breeze's title bars; without compositing, so that the screen shows each
+    # window as it draws itself.
+    "kwin_x11": ["kwin_x11", "--replace"],
 }
+# Window managers that want a session bus, and what else their environment holds.
+WINDOW_MANAGER_BUS = {"kwin_x11"}
+WINDOW_MANAGER_ENV = {"kwin_x11": {"KWIN_COMPOSE": "N"}}
 
 
 def describe_threads(pid):
@@ -125,10 +131,13 @@ class XSession:
     """Xvfb with a window manager on a free display. Use as a context manager.
 
     window_manager: True for the tests' own (WINDOW_MANAGER), a name from WINDOW_MANAGERS, or
-    False for none."""
+    False for none. monitors: the screen split into monitors, each (name, width, height, x, y),
+    the first the primary one; None for the screen as one monitor."""
 
-    def __init__(self, width=1024, height=768, window_manager=True, extra_env=None):
+    def __init__(self, width=1024, height=768, window_manager=True, extra_env=None,
+                 monitors=None):
         self.width, self.height = width, height
+        self.monitors = monitors
         self.window_manager = WINDOW_MANAGER if window_manager is True else window_manager
         self.extra_env = extra_env or {}
         self.processes = []
@@ -172,11 +181,40 @@ class XSession:
         # bindings, and a shortcut typed meanwhile (Alt+F4) goes to the focused window instead.
         # One key on the bare server, before any client listens, makes that switch for good.
         self.tool("xdotool", "key", "shift", check=True)
+        if self.monitors:
+            self.split_into_monitors()
         if self.window_manager:
+            env = dict(self.env, **WINDOW_MANAGER_ENV.get(self.window_manager, {}))
+            if self.window_manager in WINDOW_MANAGER_BUS:
+                env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
             self.processes.append(subprocess.Popen(
-                WINDOW_MANAGERS[self.window_manager], env=self.env,
+                WINDOW_MANAGERS[self.window_manager], env=env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
             self.wait_for_window_manager()
+
+    def split_into_monitors(self):
+        """RandR monitors over the one screen, before any client reads them. The first takes
+        the screen's output, so that no monitor of the whole screen is left beside them."""
+        for number, (name, width, height, x, y) in enumerate(self.monitors):
+            # About 96 dpi: millimetres as a monitor of that size would have them.
+            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}"
+            self.tool("xrandr", "--setmonitor", f"*{name}" if number == 0 else name, geometry,
+                      "screen" if number == 0 else "none", check=True)
+        listed = self.tool("xrandr", "--listmonitors", check=True)
+        if f"Monitors: {len(self.monitors)}" not in listed:
+            raise AssertionError(f"the X server did not take the monitors: {listed}")
+
+    def start_bus(self):
+        """A session bus of the session's own, ended with it; yields its address."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+        self.processes.append(bus)
+        address = bus.stdout.readline().strip()
+        bus.stdout.close()
+        if not address:
+            raise AssertionError(f"dbus-daemon gave no address (status {bus.poll()})")
+        return address
 
     def client_list(self):
         """The windows the window manager manages, from its _NET_CLIENT_LIST."""
@@ -320,6 +358,14 @@ class XSession:
         found = run_tool(["xdotool", "search", *criteria], self.env, ok_codes=(0, 1))
         return [int(wid) for wid in found.split()]
 
+    def work_area(self):
+        """(left, top, width, height) of the desktop less the window manager's panels: its
+        _NET_WORKAREA, or the whole screen where it sets none (KWin)."""
+        workarea = self.property("root", "_NET_WORKAREA").partition("=")[2]
+        if not workarea:
+            return 0, 0, self.width, self.height
+        return tuple(int(v) for v in workarea.split(",")[:4])
+
     def program_env(self):
         """The environment the program starts in."""
         return self.env
@@ -373,6 +419,23 @@ class XSession:
             if line.strip().startswith("Parent window id:"):
                 return int(line.split(":")[1].split()[0], 16)
         return None
+
+    def frame_extents(self, wid):
+        """(left, right, top, bottom): how far the window manager's frame reaches beyond the
+        client area. From _NET_FRAME_EXTENTS, or where a window manager sets none on a window it
+        draws no frame around (KWin), from the frame it put the window in, the top-most window
+        below the root."""
+        extents = self.property(wid, "_NET_FRAME_EXTENTS").partition("=")[2]
+        if extents:
+            return tuple(int(v) for v in extents.split(","))
+        outer = wid
+        root = int(self.tool("xwininfo", "-root", check=True).split("Window id:")[1].split()[0],
+                   16)
+        while (parent := self.frame_of(outer)) not in (None, root):
+            outer = parent
+        x, y, width, height = self.geometry(wid)
+        fx, fy, fwidth, fheight = self.geometry(outer)
+        return x - fx, fx + fwidth - x - width, y - fy, fy + fheight - y - height
 
     def wait_painted(self, wid, timeout=30):
         """Waits until the window shows its first frame: until then it is one flat colour."""

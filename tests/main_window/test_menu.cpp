@@ -77,39 +77,6 @@ private:
     std::optional<int> pick_;
 };
 
-// Runs `inspect` on the version window once it is on the screen, modally; `inspect` closes it.
-// Yields whether it ran.
-class WhenVersionWindowOpens final {
-public:
-    explicit WhenVersionWindowOpens(std::function<void(QWidget*)> inspect)
-        : inspect_(std::move(inspect)) {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* shown : QApplication::topLevelWidgets()) {
-                // A person acts on the window once it has the focus, not as soon as it is mapped.
-                if (shown->objectName() == QStringLiteral("Pverinfo") && shown->isVisible() &&
-                    shown->isActiveWindow()) {
-                    timer_.stop();
-                    ran = true;
-                    QPointer<QWidget> window = shown;
-                    inspect_(shown);
-                    if (window) {
-                        window->close(); // never leave a test waiting on a window left open
-                    }
-                    return;
-                }
-            }
-        });
-        timer_.start();
-    }
-
-    bool ran = false;
-
-private:
-    std::function<void(QWidget*)> inspect_;
-    QTimer timer_;
-};
-
 QWidget* control(QWidget* window, const char* name) {
     return window->findChild<QWidget*>(QString::fromLatin1(name));
 }
