@@ -212,9 +212,8 @@ class SmallerThingsTest(unittest.TestCase):
     def test_the_legacy_title_reads_right_under_the_c_locale(self):
         with XSession(window_manager=False) as session:
             process = start_program(session, env=dict(without_locale(session.env), LC_ALL="C"))
-            wid = wait_until(lambda: session.tool("xdotool", "search", "--onlyvisible", "--pid",
-                                                  str(process.pid)).split(), 30,
-                             "the main window")[0]
+            wid = wait_until(lambda: session.search("--onlyvisible", "--pid", str(process.pid)),
+                             30, "the main window")[0]
             self.assertEqual(session.property(wid, "WM_NAME"),
                              f'WM_NAME(UTF8_STRING) = "{WINDOW_TITLE}"')
 
