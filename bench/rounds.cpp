@@ -47,8 +47,8 @@ RepeatFigures Rounds::nextRepeat() {
     };
     std::vector<Round> steadyRounds, otherRounds;
     constexpr int kMostRounds = kRoundsPerRepeat * (1 + kTriesPerRound);
-    for (int round = 0;
-         round < kMostRounds && std::ssize(steadyRounds) < kRoundsPerRepeat; ++round, ++rounds_) {
+    for (int round = 0; round < kMostRounds && std::ssize(steadyRounds) < kRoundsPerRepeat;
+         ++round, ++rounds_) {
         Round taken;
         const auto runPass = [&](bool painting) {
             const PassRun run = passes_.run(painting);
@@ -65,9 +65,9 @@ RepeatFigures Rounds::nextRepeat() {
         const double limitAfter = runStepLimit();
         taken.limit = (limitBefore_ + limitAfter) / 2;
         // The two passes differ by what painting costs, a per cent or two.
-        const bool steady = agree(limitBefore_, limitAfter) &&
-                            agree(taken.painted.nanosecondsPerStep(),
-                                  taken.unpainted.nanosecondsPerStep());
+        const bool steady =
+            agree(limitBefore_, limitAfter) &&
+            agree(taken.painted.nanosecondsPerStep(), taken.unpainted.nanosecondsPerStep());
         limitBefore_ = limitAfter;
         // On a shared machine a CPU slows for a second or three now and then, under others'
         // work on the same core: a round that met such a change is taken again, and counts

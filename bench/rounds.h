@@ -20,8 +20,8 @@ struct RepeatFigures {
     double passOverStepLimit = 0;
     double unpaintedOverStepLimit = 0;
     double pairedPaintCostPct = 0;
-    double framesPerSecond = 0; // painted during the pass
-    double frameSeconds = 0;    // one frame timed on its own: the median of the repeat's bursts
+    double framesPerSecond = 0;    // painted during the pass
+    double frameSeconds = 0;       // one frame timed on its own: the median of the repeat's bursts
     std::vector<double> endLateMs; // each pass's
 };
 

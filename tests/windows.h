@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -36,19 +37,28 @@ inline QWidget* mainWindow() {
     return windowNamed("Form1");
 }
 
+inline QPushButton* startButton() {
+    return mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
+}
+
 inline QMenu* popupMenu() {
     return mainWindow()->findChild<QMenu*>(QStringLiteral("gmenu"));
+}
+
+// A picture as plain 32-bit pixels, one a device pixel, to compare pixel for pixel.
+inline QImage rgb(const QImage& image) {
+    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    converted.setDevicePixelRatio(1);
+    return converted;
 }
 
 // Which of the three frame pictures the main window shows, told by its pixels above the result
 // line; -1 for none of them.
 inline int frameShown() {
-    const QImage shown =
-        mainWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 224, 184);
+    const QImage shown = rgb(mainWindow()->grab().toImage()).copy(0, 0, 224, 184);
     for (int frame = 0; frame < 3; ++frame) {
-        const QImage picture = QImage(QStringLiteral(":/pictures/frame%1.png").arg(frame))
-                                   .convertToFormat(QImage::Format_RGB32)
-                                   .copy(0, 0, 224, 184);
+        const QImage picture =
+            rgb(QImage(QStringLiteral(":/pictures/frame%1.png").arg(frame))).copy(0, 0, 224, 184);
         if (shown.size() == picture.size() && shown == picture) {
             return frame;
         }

@@ -5,10 +5,17 @@
 #include "ui/label_widget.h"
 
 #include "ui/qt_text.h"
+#include "ui/surface_widget.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace ui::detail {
 
@@ -26,9 +33,9 @@ Qt::Alignment toQtAlignment(Alignment alignment) {
 }
 } // namespace
 
-LabelWidget::LabelWidget(QWidget* surface, const Label& label, const LabelLayout& layout,
+LabelWidget::LabelWidget(SurfaceWidget& surface, const Label& label, const LabelLayout& layout,
                          QFont font)
-    : QWidget(surface), label_(&label), font_(std::move(font)),
+    : QWidget(&surface), surface_(surface), label_(label), font_(std::move(font)),
       alignment_(toQtAlignment(layout.alignment)), wordWrap_(layout.wordWrap) {
     if (!layout.transparent) {
         background_ =
@@ -40,10 +47,23 @@ LabelWidget::LabelWidget(QWidget* surface, const Label& label, const LabelLayout
                 layout.geometry.height);
     // Presses go through to the window underneath, as on the picture around the text.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    surface_.addLabel(this);
 }
 
-QString LabelWidget::currentText() const {
-    return label_ != nullptr ? toQString(label_->text()) : QString();
+LabelWidget::~LabelWidget() {
+    surface_.removeLabel(this);
+}
+
+bool LabelWidget::takeChange() {
+    const std::string_view text = label_.text();
+    if (text.size() == shownLength_ &&
+        std::memcmp(text.data(), shownBytes_.data(), shownLength_) == 0) {
+        return false;
+    }
+    std::memcpy(shownBytes_.data(), text.data(), text.size());
+    shownLength_ = text.size();
+    shownText_ = toQString(text);
+    return true;
 }
 
 // Screen readers hear of a new text when it reaches the screen, at the display's pace.
@@ -73,7 +93,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     // (pale under a dark one) would vanish on them.
     painter.setPen(Qt::black);
     if (wordWrap_) {
-        painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextWrapAnywhere, text);
+        drawWrapped(painter, text);
         return;
     }
     // A count is drawn from the digits' glyphs as they were shaped once; any other text is shaped,
@@ -90,6 +110,50 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     QTextLine line = layout.createLine();
     layout.endLayout();
     line.draw(&painter, placeLine(painter, line.naturalTextWidth()));
+}
+
+// A text that wraps is broken where its script allows, a word whole where it can be; when its
+// lines' ink does not fit the label (a fallback font wider or taller than the layout's), the
+// whole text is drawn smaller until it does, rather than cut.
+void LabelWidget::drawWrapped(QPainter& painter, const QString& text) const {
+    QTextOption option(alignment_ & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QFontMetricsF metrics(font_);
+    // Lays the text out in lines `width` wide; yields whether its ink fits `room`.
+    const auto layOut = [&](QTextLayout& layout, qreal width, QSizeF room) {
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool fits = true;
+        qreal top = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition({0, top});
+            const QRectF ink =
+                metrics.tightBoundingRect(text.mid(line.textStart(), line.textLength()));
+            // The ink ends where it does on the screen: on a baseline at a whole pixel.
+            fits = fits && line.naturalTextWidth() <= room.width() &&
+                   std::round(top + line.ascent()) + ink.bottom() <= room.height();
+            top += line.height();
+        }
+        layout.endLayout();
+        return fits;
+    };
+    QTextLayout layout(text, font_, this);
+    qreal scale = 1;
+    if (!layOut(layout, width(), size())) {
+        // The largest scale at which it fits, to a few hundredths.
+        qreal fitting = 0;
+        qreal failing = 1;
+        for (int step = 0; step < 8; ++step) {
+            const qreal tried = (fitting + failing) / 2;
+            QTextLayout trial(text, font_, this);
+            (layOut(trial, width() / tried, size() / tried) ? fitting : failing) = tried;
+        }
+        scale = std::max(fitting, 1.0 / 256);
+        layOut(layout, width() / scale, size() / scale);
+    }
+    painter.scale(scale, scale);
+    layout.draw(&painter, {0, 0});
 }
 
 // Where a line of `advance` starts under the label's alignment. A text wider than the label is

@@ -5,6 +5,7 @@
 #include "ui/application_state.h"
 #include "ui/placement.h"
 #include "ui/qt_text.h"
+#include "ui/scale_bound.h"
 #include "ui/surface_widget.h"
 #include "ui/windowing.h"
 #include "ui/x11.h"
@@ -12,52 +13,35 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QRect>
-#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace ui {
 
 namespace {
 
-QRect toQRect(const Rect& area) {
-    return {area.left, area.top, area.width, area.height};
-}
-
-std::string pixelSize(const QSize& size) {
-    return std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
-// A window of no pixel at this density, or one its screen cannot hold, is refused before its
-// pictures are made for it: they would take memory out of all proportion (gigabytes at
-// QT_SCALE_FACTOR=100) for a window no one could see whole.
+// The scale every source sets (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, Xft.dpi, a Wayland
+// output's scale) ends up in the screens' device pixel ratios: judged there, on every screen the
+// window may go to, before its pictures are made for it.
 void refuseUnfitScale(const WindowLayout& layout) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return; // placed later, or never
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const std::optional<std::string> complaint =
+            detail::scaleComplaint(layout.name, layout.clientSize, screen->devicePixelRatio());
+        if (!complaint) {
+            continue;
+        }
+        std::string source = "the desktop's scale";
+        for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+            if (const QByteArray value = qgetenv(variable); !value.trimmed().isEmpty()) {
+                source = std::string(variable) + "=" + value.toStdString();
+                break;
+            }
+        }
+        fail("scale the windows", source + ": " + *complaint);
     }
-    const qreal ratio = screen->devicePixelRatio();
-    const QSize pixels(qRound(layout.clientSize.width * ratio),
-                       qRound(layout.clientSize.height * ratio));
-    const bool visible = pixels.width() >= 1 && pixels.height() >= 1;
-    bool fits = false;
-    if (visible) { // else the screen's size in such pixels may be more than an int holds
-        const QSize room = screen->geometry().size(); // in the layout's pixels at this density
-        fits = room.isEmpty() || (layout.clientSize.width <= room.width() &&
-                                  layout.clientSize.height <= room.height());
-    }
-    if (visible && fits) {
-        return;
-    }
-    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    fail("scale the windows",
-         (factor.isEmpty() ? "at a scale of " + QByteArray::number(ratio).toStdString()
-                           : "at QT_SCALE_FACTOR=" + factor.toStdString()) +
-             " the window " + std::string(layout.name) + " would be " + pixelSize(pixels) +
-             " pixels, " + (visible ? "more than its screen holds" : "too small to see"));
 }
 
 } // namespace
@@ -67,8 +51,8 @@ PictureHolder::PictureHolder(const PictureHolderLayout& layout)
     : picture_(detail::application().pictures.deferredPicture(layout.picture)) {}
 
 Window::Window(const WindowLayout& layout)
-    : layout_(layout),
-      surface_(std::make_unique<detail::SurfaceWidget>(*this, layout.border == Border::None)) {
+    : layout_(layout), surface_(std::make_unique<detail::SurfaceWidget>(
+                           background_, layout.border == Border::None, !layout.taskbarEntry)) {
     detail::ApplicationState& application = detail::application();
     refuseUnfitScale(layout);
     surface_->setObjectName(detail::toQString(layout.name));
@@ -89,7 +73,6 @@ Window::Window(const WindowLayout& layout)
 
     if (!layout.background.empty()) {
         background_ = application.pictures.picture(layout.background);
-        backgroundShown_ = background_;
     }
     if (!layout.icon.empty()) {
         const QIcon icon(*application.pictures.picture(layout.icon));
@@ -100,16 +83,12 @@ Window::Window(const WindowLayout& layout)
             QGuiApplication::setWindowIcon(icon);
         }
     }
-    application.windows.push_back(this);
 }
 
-Window::~Window() {
-    auto& windows = detail::application().windows;
-    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-}
+Window::~Window() = default;
 
 void Window::show() {
-    QWidget* surface = surface_.get();
+    detail::SurfaceWidget* surface = surface_.get();
     const QSize size(layout_.clientSize.width, layout_.clientSize.height);
     // A window without an owner is centred on the window already shown: the main window.
     const QWidget* owner = layout_.placement == Placement::CenterOwner
@@ -133,16 +112,17 @@ void Window::show() {
     if (surface->winId() == 0) {
         fail("show window", layout_.name);
     }
+    detail::writeLegacyTitle(surface);
     if (!layout_.taskbarEntry) {
         detail::skipTaskbarAndPager(surface);
     }
     surface->show();
     surface->activateWindow();
-    takeChangedArea(); // the whole window is painted when it first shows
+    surface->takeChangedArea(); // the whole window is painted when it first shows
 }
 
 void Window::showModal() {
-    auto& surface = static_cast<detail::SurfaceWidget&>(*surface_);
+    detail::SurfaceWidget& surface = *surface_;
     if (surface.isVisible()) {
         fail("show window modally", layout_.name);
     }
@@ -159,7 +139,12 @@ void Window::showModal() {
     show();
     // The handler that shows the window waits here; the window takes its input meanwhile, and
     // its handlers run.
-    application.waitOn(this, [&surface] { surface.waitUntilClosed(); });
+    application.waitOn(&surface, [&surface] { surface.waitUntilClosed(); });
+    // However it closed, the keyboard goes back to the window it blocked: some window managers
+    // (openbox, fluxbox) hand the focus to none of a window that is off the task bar.
+    if (const QWidget* blocked = application.otherShownWindow(&surface)) {
+        blocked->windowHandle()->requestActivate();
+    }
 }
 
 void Window::close() {
@@ -167,66 +152,11 @@ void Window::close() {
 }
 
 void Window::onMenuKey(std::function<void()> handler) {
-    menuKeyHandler_ = std::move(handler);
+    surface_->onMenuKey(std::move(handler));
 }
 
 void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {
-    mouseDownHandler_ = std::move(handler);
-}
-
-bool Window::mouseDown(int button, int shift, int x, int y) {
-    if (!mouseDownHandler_) {
-        return false;
-    }
-    detail::application().runHandler(this, [&] { mouseDownHandler_(button, shift, x, y); });
-    return true;
-}
-
-bool Window::menuKey() {
-    if (!menuKeyHandler_) {
-        return false;
-    }
-    detail::application().runHandler(this, menuKeyHandler_);
-    return true;
-}
-
-void Window::removeLabel(const Label& label) {
-    labels_.erase(std::remove(labels_.begin(), labels_.end(), &label), labels_.end());
-}
-
-QRegion Window::takeChangedArea() {
-    QRegion changed;
-    if (background_ != backgroundShown_) {
-        detail::PictureStore& pictures = detail::application().pictures;
-        if (background_ != nullptr && background_->isNull()) {
-            // A held picture shown before its time is decoded now, before it is painted.
-            pictures.decodeDeferred();
-        }
-        changed = pictures.changedArea(backgroundShown_, background_);
-        backgroundShown_ = background_;
-    }
-    for (Label* label : labels_) {
-        if (label->takeChange()) {
-            changed += toQRect(label->geometry());
-        }
-    }
-    return changed;
-}
-
-void Window::scheduleRepaint() {
-    const QRegion changed = takeChangedArea();
-    if (!changed.isEmpty()) {
-        surface_->update(changed);
-    }
-}
-
-bool Window::repaintNow() {
-    const QRegion changed = takeChangedArea();
-    if (changed.isEmpty() || !surface_->isVisible()) {
-        return false;
-    }
-    surface_->repaint(changed);
-    return true;
+    surface_->onMouseDown(std::move(handler));
 }
 
 } // namespace ui

@@ -5,7 +5,6 @@
 """The real program in a real X server with a window manager, used as a person uses it."""
 
 import os
-import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -14,7 +13,8 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ReadOut  # noqa: E402
-from xsession import CLIENT, ProgramInXTestCase, differs, save, shot_name, wait_until  # noqa: E402
+from xsession import (CLIENT, ProgramInXTestCase, differs, run_tool, save,  # noqa: E402
+                      shot_name, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -65,10 +65,13 @@ def read_result_line(window, name="result-line"):
     big.save(path)
     # Only the characters a result line holds: a long score is narrowed to fit, and its
     # narrowed digits are otherwise read as look-alike signs.
-    out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7",
-                          "-c", "tessedit_char_whitelist=0123456789杯たべよ☆"],
-                         capture_output=True, text=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
-    return out.stdout.replace(" ", "").strip()
+    out = run_tool(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7",
+                    "-c", "tessedit_char_whitelist=0123456789杯たべよ☆"],
+                   dict(os.environ, LC_ALL="C.UTF-8"))
+    text = out.replace(" ", "").strip()
+    if not text:
+        raise AssertionError(f"tesseract read nothing in {path}")
+    return text
 
 
 class MainWindowSteps:

@@ -5,6 +5,7 @@
 """The real program on a real Wayland compositor (weston), started natively on Wayland and used
 as a person uses it: a pass, the menu, the version window and the end of the program."""
 
+import itertools
 import os
 import sys
 import time
@@ -160,14 +161,22 @@ class WaylandTest(unittest.TestCase):
         beside = [(x, y) for x, y in map(self.at, ON_PICTURE_CORNERS)
                   if not (left <= x < right and top <= y < bottom)]
         self.session.park_pointer()
-        still = self.window_picture()
+
+        def pass_area():
+            # What a pass changes, the picture and its result line, where the version window
+            # (whose title bar shows whether it is active) does not cover it.
+            shown = self.window_picture().crop(PICTURE)
+            shown.paste((0, 0, 0), (left - self.origin[0], top - self.origin[1],
+                                    right - self.origin[0], bottom - self.origin[1]))
+            return shown
+        still = pass_area()
         for point in beside[:1] + [self.at(ON_START)]:
             self.session.click(*point)
         self.session.park_pointer()
         time.sleep(1.0)  # what a pass would show within a second
         self.assertEqual(self.toplevel_titles()[0], version["title"],
                          f"the main window rose over the version window: {self.toplevel_titles()}")
-        self.assertFalse(differs(self.window_picture(), still), "a pass started under the window")
+        self.assertFalse(differs(pass_area(), still), "a pass started under the window")
 
         self.session.key("Escape")
         wait_until(lambda: self.version_window() is None, 30, "the version window to close")
@@ -199,34 +208,80 @@ class MutterTest(unittest.TestCase):
     def client(self, shot, origin, size):
         return shot.crop((origin[0], origin[1], origin[0] + size[0], origin[1] + size[1]))
 
+    def open_menu(self):
+        """Right-clicks on the picture as a person does, the pointer brought there first;
+        yields the menu's box on the screen once it shows."""
+        point = self.at(ON_PICTURE)
+        self.session.tool("xdotool", "mousemove", *map(str, point))
+        self.session.wait_settled()
+        before = self.session.screenshot("before-menu")
+        self.session.tool("xdotool", "click", "3")
+        # The menu opens at the pointer, down and to the right: there, something larger than
+        # the pointer (which mutter draws into the picture), past mutter's dithering, with its
+        # corner at the pointer.
+        area = (point[0] - 8, point[1] - 8, point[0] + 250, point[1] + 150)
+
+        def menu_shown():
+            gap = ImageChops.difference(self.session.screenshot("menu").crop(area),
+                                        before.crop(area)).convert("L")
+            box = gap.point(lambda v: 255 if v > 8 else 0).getbbox()
+            if box is None or box[2] - box[0] < 60 or box[3] - box[1] < 30:
+                return None
+            box = (area[0] + box[0], area[1] + box[1], area[0] + box[2], area[1] + box[3])
+            return box if abs(box[0] - point[0]) <= 4 and abs(box[1] - point[1]) <= 4 else None
+        wait_until(menu_shown, 30, "the popup menu to show")
+        self.session.wait_settled()
+        return wait_until(menu_shown, 30, "the popup menu to stay")
+
+    def choose(self, menu, item):
+        """Clicks an item of the two-item menu."""
+        left, top, right, bottom = menu
+        self.session.click((left + right) // 2, top + (bottom - top) * (2 * item + 1) // 4)
+
+    def drag(self, grab, target, strip, where):
+        """Drags from grab to target by a hand's pace, looking at where the strip (a picture of
+        the window dragged, clear of the pointer) shows: first until the window follows, as the
+        compositor takes the drag only once the toolkit has asked it to, then until the window
+        is where wanted (where(position) says), and lets go there."""
+        screen = self.session.screenshot
+        start = find_picture(screen("drag"), strip)
+        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1")
+        first = (grab[0] + (target[0] - grab[0]) // 8, grab[1] + (target[1] - grab[1]) // 8)
+        nudge = itertools.cycle((1, 0))
+
+        def follows():
+            # A hand that sees nothing happen moves on a little: a pixel to and fro.
+            shift = next(nudge)
+            self.session.tool("xdotool", "mousemove", str(first[0] + shift), str(first[1]))
+            return find_picture(screen("drag"), strip) not in (start, None)
+        wait_until(follows, 30, "the window to follow the pointer", interval=0.1)
+        for step in range(2, 9):
+            self.session.tool("xdotool", "mousemove",
+                              str(grab[0] + (target[0] - grab[0]) * step // 8),
+                              str(grab[1] + (target[1] - grab[1]) * step // 8))
+        wait_until(lambda: where(find_picture(screen("drag"), strip)), 30,
+                   "the window to be where the drag takes it", interval=0.1)
+        self.session.tool("xdotool", "mouseup", "1")
+
     def test_the_version_window_stays_above_the_main_window_under_mutter(self):
         shot = self.session.screenshot("main")
         x, y = self.origin
 
-        self.session.click(*self.at(ON_PICTURE), button=3)
         top_rows = Image.open(ASSETS / "version_banner.png").convert("RGB").crop((0, 0, 150, 40))
-
-        def menu_drawn():
-            now = self.session.screenshot("menu")
-            return differs(now.crop(self.box_around(ON_PICTURE, 150, 60)),
-                           shot.crop(self.box_around(ON_PICTURE, 150, 60)))
-        wait_until(menu_drawn, 30, "the popup menu")
-        self.session.wait_settled()
-        # The first item, a third of the way down a two-item menu opened at the pointer.
-        self.session.click(self.at(ON_PICTURE)[0] + 30, self.at(ON_PICTURE)[1] + 11)
+        # The first item: the version window, shown where mutter chooses.
+        self.choose(self.open_menu(), 0)
+        self.park()
         banner = wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows), 30,
                             "the version window showing its banner", interval=0.2)
 
-        # Dragged by the title bar Qt draws on it, over the middle of the main window.
+        # Dragged by the title bar Qt draws on it, over the middle of the main window. The
+        # pointer there covers the banner's first rows, and the rows below them show where the
+        # window is meanwhile.
         grab = (banner[0] + 60, banner[1] - 12)
         target = self.at((20 + 60, 60 - 12))
-        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1", check=True)
-        for step in range(1, 6):
-            self.session.tool("xdotool", "mousemove",
-                              str(grab[0] + (target[0] - grab[0]) * step // 5),
-                              str(grab[1] + (target[1] - grab[1]) * step // 5), check=True)
-            time.sleep(0.1)  # a hand's pace: mutter follows a drag from motion to motion
-        self.session.tool("xdotool", "mouseup", "1", check=True)
+        self.drag(grab, target, top_rows.crop((0, 24, 150, 40)),
+                  lambda at: at is not None and x < at[0] < x + CLIENT[0]
+                  and y < at[1] - 24 < y + CLIENT[1])
         self.park()
         moved = wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows), 30,
                            "the version window to show its banner where the drag left it",
@@ -259,12 +314,15 @@ class MutterTest(unittest.TestCase):
 
         # OK closes it; 終了 ends the program.
         self.session.click(moved[0] + 152 + 16, moved[1] + 88 + 8)
-        wait_until(lambda: find_picture(self.session.screenshot("find"), top_rows) is None, 30,
-                   "the version window to close", interval=0.2)
-        self.session.click(*self.at(ON_PICTURE), button=3)
-        wait_until(menu_drawn, 30, "the popup menu")
-        self.session.wait_settled()
-        self.session.click(self.at(ON_PICTURE)[0] + 30, self.at(ON_PICTURE)[1] + 33)
+        self.park()
+        # Closed once the main window's picture shows whole again: mutter takes a moment to
+        # fade a closed window out, and a banner no longer whole is not yet a window gone.
+        picture = (x, y, x + PICTURE[2], y + PICTURE[3])
+        wait_until(lambda: not differs(self.session.screenshot("closed").crop(picture),
+                                       shot.crop(picture)), 30,
+                   "the version window to close (the main window's picture whole again)",
+                   interval=0.2)
+        self.choose(self.open_menu(), 1)
         self.assertEqual(wait_for_exit(self.program, 30), 0)
 
         # Borderless: the rows above the picture showed the desktop just as they show it now
@@ -277,10 +335,6 @@ class MutterTest(unittest.TestCase):
                 return max(high for _, high in gap.getextrema()) <= 2
             wait_until(as_with_the_window, 30,
                        "the rows above the window to look as they did (no title bar)")
-
-    def box_around(self, point, width, height):
-        x, y = self.at(point)
-        return (x, y, x + width, y + height)
 
 
 class KWinTest(unittest.TestCase):

@@ -18,7 +18,7 @@ import subprocess
 import numpy as np
 from PIL import ImageChops
 
-from xsession import XSession, differs, wait_until
+from xsession import XSession, differs, run_tool, wait_until
 
 SOCKET = "nupera-wayland"
 WESTON_INI = """\
@@ -67,6 +67,8 @@ class WestonSession(XSession):
              f"--width={self.width}", f"--height={self.height}", f"--config={config}",
              "--debug", f"--log={self.weston_log}"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_until(lambda: (self.scratch / SOCKET).exists(), 30, "weston to listen",
+                   interval=0.1)
         wait_until(lambda: any(view["role"] == "(null)" and "background" in view["what"]
                                for view in self.views()),
                    30, "weston to show its desktop", interval=0.2)
@@ -93,12 +95,8 @@ class WestonSession(XSession):
 
     def views(self):
         """weston's views from the top of the stack down: role, pid, title, app id, box."""
-        try:
-            out = subprocess.run(["weston-debug", "scene-graph"],
-                                 env=dict(self.env, WAYLAND_DISPLAY=SOCKET),
-                                 capture_output=True, text=True, timeout=10).stdout
-        except subprocess.TimeoutExpired:
-            return []
+        out = run_tool(["weston-debug", "scene-graph"], dict(self.env, WAYLAND_DISPLAY=SOCKET),
+                       timeout=30)
         views = []
         for line in out.splitlines():
             if match := _VIEW.match(line):
@@ -169,6 +167,12 @@ class WestonSession(XSession):
                          for view in self.program_views() + self.program_views("xdg_popup")) \
             or "none"
 
+    def window_stack(self):
+        """weston's scene graph, its views from the top down, and the X server's windows."""
+        scene = run_tool(["weston-debug", "scene-graph"],
+                         dict(self.env, WAYLAND_DISPLAY=SOCKET), timeout=30)
+        return f"{scene}\n\n{super().window_stack()}"
+
     def describe_focus(self):
         toplevels = [view for view in self.views() if view["role"] == "xdg_toplevel"]
         if not toplevels:
@@ -225,6 +229,10 @@ class MutterSession(XSession):
         env = dict(self.env, WAYLAND_DISPLAY=MUTTER_SOCKET, QT_QPA_PLATFORM="wayland")
         del env["DISPLAY"]
         return env
+
+    def window_stack(self):
+        return ("mutter tells no client of its windows; the screenshot shows them\n\n"
+                + super().window_stack())
 
     def describe_focus(self):
         return "unknown: mutter tells no client which window has the focus"

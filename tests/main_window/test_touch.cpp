@@ -98,10 +98,6 @@ private:
     std::function<void(QMenu*)> answer_;
 };
 
-QPushButton* startButton() {
-    return mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
-}
-
 } // namespace
 
 class TouchTest : public QObject {
