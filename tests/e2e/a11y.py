@@ -7,10 +7,13 @@ reading what a screen reader would read, each read in a fresh process of its own
 
 import json
 import os
+import re
 import subprocess
 
 from xsession import ToolFailed, run_tool, wait_until
 
+# The result line once a pass has ended.
+SCORE = r"\d+杯たべたよ☆"
 ACCESSIBLE_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
 
 _TREE = r"""
@@ -105,6 +108,18 @@ class AccessibilityBus:
                     return node
             return None
         return wait_until(found, timeout, f"a {role} named {name!r} in {app}", interval=0.2)
+
+    def wait_for_score(self, app, timeout=30):
+        """Waits until the result line reads as it does once a pass has ended, the count and
+        its closing words, as a screen reader reads it; yields the text. (While the pass runs
+        it reads the count alone, and the program may leave a read unanswered.)"""
+        def score():
+            for node in self.tree(app):
+                if node["role"] == "label" and re.fullmatch(SCORE, node["name"] or ""):
+                    return node["name"]
+            return None
+        return wait_until(score, timeout, f"the result line of {app} to read a pass's score",
+                          interval=0.2)
 
     def listen(self, app, suffix, timeout):
         """Starts recording the application's name and text changes until one ends with

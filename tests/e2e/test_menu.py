@@ -5,7 +5,6 @@
 """The popup menu, the version window and moving the window, in a real X server with a window
 manager, used as a person uses them."""
 
-import itertools
 import os
 import sys
 import unittest
@@ -193,26 +192,7 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
 
         grab = self.at(ON_PICTURE)
         target = (grab[0] - 150, grab[1] + 80)
-        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1")
-        # Past the drag distance; the window manager moves the window from where the pointer is
-        # when the program asks it to, so the hand waits there (a pixel to and fro) until the
-        # window follows, and only then goes on.
-        first = (grab[0] - 10, grab[1] + 5)
-        nudge = itertools.cycle((1, 0))
-
-        def follows():
-            self.session.tool("xdotool", "mousemove", str(first[0] - next(nudge)), str(first[1]))
-            return self.session.geometry(self.wid)[:2] != start[:2]
-        wait_until(follows, 10, "the window to follow the pointer", interval=0.1)
-        self.session.tool("xdotool", "mousemove", *map(str, target))
-
-        def followed():
-            x, y = self.session.geometry(self.wid)[:2]
-            return (abs((x - start[0]) - (target[0] - grab[0])) <= 12
-                    and abs((y - start[1]) - (target[1] - grab[1])) <= 12)
-        wait_until(followed, 10, "the window to be where the drag takes it", interval=0.1)
-        self.session.tool("xdotool", "mouseup", "1")
-        x, y, width, height = self.session.geometry(self.wid)
+        x, y, width, height = self.session.drag(self.wid, grab, target)
         self.assertEqual((width, height), start[2:])
         # The window manager moves it by the pointer's way from where the drag began.
         self.assertLessEqual(abs((x - start[0]) - (target[0] - grab[0])), 12)

@@ -110,19 +110,10 @@ class TwoMonitorsTest(MenuSteps, unittest.TestCase):
         self.assert_centred_on(self.wid, left, CLIENT)
 
         # Dragged by its picture from the left monitor well into the right one.
-        grab = self.at(ON_PICTURE)
-        target = (1900, 600)
-        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1", check=True)
-        self.session.tool("xdotool", "mousemove", str(grab[0] + 10), str(grab[1] + 5),
-                          check=True)
-
-        def moved():
-            self.session.tool("xdotool", "mousemove", *map(str, target), check=True)
-            x, y, width, height = self.session.geometry(self.wid)
-            return inside((x, y, x + width, y + height), monitor_box(right))
-        wait_until(moved, 10, "the main window to follow the pointer onto the right monitor")
-        self.session.tool("xdotool", "mouseup", "1", check=True)
-        self.origin = self.session.geometry(self.wid)[:2]
+        x, y, width, height = self.session.drag(self.wid, self.at(ON_PICTURE), (1900, 600))
+        self.assertTrue(inside((x, y, x + width, y + height), monitor_box(right)),
+                        f"the drag left the main window at {(x, y)}, not on the right monitor")
+        self.origin = (x, y)
 
         wid = self.open_version_window()
         x, y, width, height = self.session.geometry(wid)

@@ -6,6 +6,7 @@
 whose fake-input protocol makes touches as its own touch screen would. A finger taps START,
 holds the picture for the menu, taps an item and OK, and touches during a pass."""
 
+import itertools
 import os
 import select
 import subprocess
@@ -110,12 +111,10 @@ class TouchTest(unittest.TestCase):
     def wait_for_a_pass_to_run_and_end(self, before):
         wait_until(lambda: differs(self.window_picture().crop(PICTURE), before.crop(PICTURE)),
                    30, "the pass to start", interval=0.1)
-
-        def ended():
-            first = self.window_picture()
-            time.sleep(0.3)
-            return not differs(self.window_picture(), first)
-        wait_until(ended, 30, "the pass to end", interval=0)
+        # Ended once the result line reads the score; its last picture shown once the screen
+        # settles.
+        self.bus.wait_for_score(APP)
+        self.session.wait_settled()
 
     def score(self):
         return next(node["name"] for node in self.bus.tree(APP) if node["role"] == "label")
@@ -171,21 +170,37 @@ class TouchTest(unittest.TestCase):
         self.assertEqual(wait_for_exit(self.program, 30), 0)
 
     def test_a_finger_dragged_on_the_picture_moves_the_window(self):
-        x, y = self.at(ON_PICTURE)
-        self.finger.down(x, y)
-        for step in range(1, 21):
-            self.finger.move(x + 5 * step, y + 3 * step)
-        self.finger.up()
         frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
+        grab = self.at(ON_PICTURE)
+        target = (grab[0] + 100, grab[1] + 60)
+        self.finger.down(*grab)
+        # Past the drag distance the program hands the drag to KWin, which moves the window
+        # from then on while the finger stays down: the finger waits there (a pixel to and fro)
+        # until the window follows, as a hand does, and only then goes on.
+        first = (grab[0] + 10, grab[1] + 6)
+        nudge = itertools.cycle((1, 0))
 
-        def moved_elsewhere():
+        def follows():
+            self.finger.move(first[0] + next(nudge), first[1])
+            return find_picture(self.session.screenshot("dragged"), frame0) not in (
+                None, self.origin)
+        wait_until(follows, 30, "the window to follow the finger", interval=0.1)
+        for step in range(1, 9):
+            self.finger.move(first[0] + (target[0] - first[0]) * step // 8,
+                             first[1] + (target[1] - first[1]) * step // 8)
+
+        def there():
             at = find_picture(self.session.screenshot("dragged"), frame0)
-            return at if at not in (None, self.origin) else None
-        moved = wait_until(moved_elsewhere, 30, "the window to move with the finger",
+            return at if at is not None and all(
+                abs(at[i] - self.origin[i] - (target[i] - grab[i])) <= 12 for i in (0, 1)) \
+                else None
+        moved = wait_until(there, 30, "the window to be where the finger takes it",
                            interval=0.2)
-        # It follows the finger once the finger has gone as far as a drag.
-        self.assertGreater(moved[0] - self.origin[0], 50, f"{moved} from {self.origin}")
-        self.assertGreater(moved[1] - self.origin[1], 30, f"{moved} from {self.origin}")
+        self.finger.up()
+        # Where the finger lets go, it stays.
+        self.session.wait_settled()
+        self.assertEqual(find_picture(self.session.screenshot("let-go"), frame0), moved,
+                         f"the window did not stay where the finger left it, {moved}")
 
     def test_touches_during_a_pass_are_dropped(self):
         before = self.window_picture("before")
@@ -202,6 +217,7 @@ class TouchTest(unittest.TestCase):
         first_score = self.score()
         self.assertRegex(first_score, r"^\d+杯たべたよ☆$")
         # Neither a second pass nor the menu follows.
+        # A fixed watch: that nothing happens is what is checked.
         watched_until = time.monotonic() + 2 * HOLD_TIME
         while time.monotonic() < watched_until:
             self.assertFalse(differs(self.window_picture("watched"), result),

@@ -123,12 +123,10 @@ class WaylandTest(unittest.TestCase):
         during = self.shot("wayland-main-window-during").crop(PICTURE)
         wait_until(lambda: differs(self.window_picture().crop(PICTURE), during), 5,
                    "the picture to change again during the pass", interval=0.05)
-
-        def ended():
-            first = self.window_picture()
-            time.sleep(0.3)
-            return not differs(self.window_picture(), first)
-        wait_until(ended, 30, "the pass to end", interval=0)
+        # Ended once the result line reads the score; its last picture shown once the screen
+        # settles.
+        self.bus.wait_for_score(APP)
+        self.session.wait_settled()
         after = self.shot("wayland-main-window-result")
         frame2 = Image.open(ASSETS / "frame2.png").convert("RGB")
         self.assertFalse(differs(without_label_band(after.crop(PICTURE)),
@@ -173,7 +171,7 @@ class WaylandTest(unittest.TestCase):
         for point in beside[:1] + [self.at(ON_START)]:
             self.session.click(*point)
         self.session.park_pointer()
-        time.sleep(1.0)  # what a pass would show within a second
+        time.sleep(1.0)  # a fixed watch: no pass shows within a second
         self.assertEqual(self.toplevel_titles()[0], version["title"],
                          f"the main window rose over the version window: {self.toplevel_titles()}")
         self.assertFalse(differs(pass_area(), still), "a pass started under the window")
@@ -391,12 +389,10 @@ class KWinTest(unittest.TestCase):
         self.park()
         wait_until(lambda: differs(self.window_picture().crop(PICTURE), start.crop(PICTURE)), 30,
                    "the pass to start", interval=0.1)
-
-        def ended():
-            first = self.window_picture()
-            time.sleep(0.3)
-            return not differs(self.window_picture(), first)
-        wait_until(ended, 30, "the pass to end", interval=0)
+        # Ended once the result line reads the score; its last picture shown once the screen
+        # settles.
+        self.bus.wait_for_score(APP)
+        self.session.wait_settled()
         after = self.window_picture()
         save(after, SHOTS, "kwin-main-window-result")
         self.assertGreater(ink_of_result_line(after), MIN_INK, "the result line shows no text")
@@ -430,7 +426,7 @@ class KWinTest(unittest.TestCase):
         self.session.click(*self.at((12, 12)))
         self.session.click(*self.at(ON_START))
         self.park()
-        time.sleep(1.0)  # what a pass would show within a second
+        time.sleep(1.0)  # a fixed watch: no pass shows within a second
         after = self.session.screenshot("after-clicks")
         self.assertEqual(find_picture(after, self.banner), banner,
                          "the main window rose over the version window")
@@ -450,8 +446,8 @@ class KWinTest(unittest.TestCase):
         self.session.tool("xdotool", "mouseup", "1", check=True)
         self.park()
         # (Without the hand-on it would stay away: nothing on the main window brings it back.)
-        # Nothing shows the version window gone and back so soon: time for KWin to minimise it,
-        # after which it would still be away without the hand-on.
+        # A fixed watch: nothing shows the version window gone and back so soon; this is time
+        # for KWin to minimise it, after which it would still be away without the hand-on.
         time.sleep(0.5)
         wait_until(lambda: self.find_banner() == banner, 10,
                    "the version window to be back where it was")

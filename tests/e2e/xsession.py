@@ -465,6 +465,32 @@ class XSession:
         del name  # read straight from the server (ImageMagick's import takes ~2 s under mutter)
         return ImageGrab.grab(xdisplay=self.display).convert("RGB")
 
+    def drag(self, wid, grab, target, tolerance=12):
+        """Drags the window by a left press at grab to target as a hand does: past the drag
+        distance it stays (a pixel to and fro) until the window follows, since the window
+        manager moves the window from where the pointer is when the program asks it to; then it
+        goes on to target and lets go once the window is there, moved by the pointer's way.
+        Yields the window's geometry where it was let go."""
+        start = self.geometry(wid)
+        way = (target[0] - grab[0], target[1] - grab[1])
+        self.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1")
+        first = (grab[0] + (10 if way[0] >= 0 else -10), grab[1] + (5 if way[1] >= 0 else -5))
+        nudge = itertools.cycle((1, 0))
+
+        def follows():
+            self.tool("xdotool", "mousemove", str(first[0] - next(nudge)), str(first[1]))
+            return self.geometry(wid)[:2] != start[:2]
+        wait_until(follows, 30, f"window {wid:#x} to follow the pointer", interval=0.1)
+        self.tool("xdotool", "mousemove", *map(str, target))
+
+        def there():
+            x, y = self.geometry(wid)[:2]
+            return (abs(x - start[0] - way[0]) <= tolerance
+                    and abs(y - start[1] - way[1]) <= tolerance)
+        wait_until(there, 30, f"window {wid:#x} to be where the drag takes it", interval=0.1)
+        self.tool("xdotool", "mouseup", "1")
+        return self.geometry(wid)
+
     def click(self, x, y, button=1):
         self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button), check=True)
 
