@@ -38,14 +38,8 @@ static void withdrawn(void* data, struct wl_registry* registry, uint32_t name) {
 
 static const struct wl_registry_listener registryListener = {announced, withdrawn};
 
-int main(void) {
-    struct wl_display* display = wl_display_connect(NULL);
-    if (display == NULL) {
-        fprintf(stderr, "touch_finger: no Wayland display to connect to\n");
-        return 1;
-    }
-    struct wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, NULL);
+// Moves the finger as standard input says, until it ends; the exit status.
+static int follow(struct wl_display* display) {
     if (wl_display_roundtrip(display) < 0) {
         fprintf(stderr, "touch_finger: the compositor did not answer\n");
         return 1;
@@ -81,6 +75,23 @@ int main(void) {
         printf("ok\n");
         fflush(stdout);
     }
-    wl_display_disconnect(display);
     return 0;
+}
+
+int main(void) {
+    struct wl_display* display = wl_display_connect(NULL);
+    if (display == NULL) {
+        fprintf(stderr, "touch_finger: no Wayland display to connect to\n");
+        return 1;
+    }
+    struct wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, NULL);
+    const int status = follow(display);
+    // Everything handed back, so that a leak check at exit has nothing to report.
+    if (fakeInput != NULL) {
+        org_kde_kwin_fake_input_destroy(fakeInput);
+    }
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return status;
 }
