@@ -142,9 +142,14 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
         drawn = wait_until(lambda: self.version_window_drawn((x, y)), 10,
                            "the version window to be drawn")
 
-        # START is in sight below the version window but takes no click while it is open.
+        # START is in sight below the version window but takes no click while it is open. The
+        # pass would show around the version window, which may light up or come back on top
+        # once the click is turned away.
+        left, right, top, bottom = self.session.frame_extents(wid)
+        width, height = VERSION_CLIENT
         self.session.click(*self.at(ON_START))
-        self.assert_stays_still(1.0, "a pass started under the window")
+        self.assert_stays_still(1.0, "a pass started under the window",
+                                covered=(x - left, y - top, x + width + right, y + height + bottom))
         self.assertIn(wid, self.visible_windows())
         again = self.session.screenshot("version-window-after-start")
         self.assertFalse(differs(drawn.crop((x, y, x + 197, y + 119)),

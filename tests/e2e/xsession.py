@@ -221,7 +221,7 @@ class XSession:
         listed = self.property("root", "_NET_CLIENT_LIST")
         return [int(wid, 16) for wid in re.findall(r"0x[0-9a-f]+", listed)]
 
-    def wait_for_window_manager(self, timeout=30):
+    def wait_for_window_manager(self, timeout=90):
         """Waits until the window manager manages windows: a probe window appears in its client
         list. The window managers announce themselves (_NET_SUPPORTING_WM_CHECK) before that,
         and openbox drops for good a window mapped while it still reads its menus; so a probe
@@ -562,10 +562,27 @@ class ProgramInXTestCase(unittest.TestCase):
     def wait_for_pass_to_end(self, timeout=25):
         wait_until(lambda: not self.still_changing(), timeout, "the pass to end", interval=0)
 
-    def assert_stays_still(self, seconds, message):
-        """Watches the window for a while: no pass may run meanwhile."""
-        first = self.window_picture()
+    def assert_stays_still(self, seconds, message, covered=None):
+        """Watches the window for a while: no pass may run meanwhile. covered: a box of the
+        screen (left, top, right, bottom) over the window that is not watched, as where another
+        window lies over it, whose own looks (its title bar lit, or raised late) are no pass."""
+        def picture():
+            shown = self.window_picture()
+            if covered is not None:
+                x, y = self.session.geometry(self.wid)[:2]
+                shown.paste((0, 0, 0), (covered[0] - x, covered[1] - y,
+                                        covered[2] - x, covered[3] - y))
+            return shown
+        first = picture()
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             time.sleep(LOOK_INTERVAL)
-            self.assertFalse(differs(self.window_picture(), first), message)
+            now = picture()
+            changed = ImageChops.difference(now, first).getbbox()
+            if changed is not None:
+                stem = SCREENSHOTS / f"changed-{os.getpid()}-{next(_evidence_numbers)}"
+                SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+                first.save(f"{stem}-before.png")
+                now.save(f"{stem}-after.png")
+                self.fail(f"{message}: the window changed in {changed} (its client area's"
+                          f" pixels), from {stem}-before.png to {stem}-after.png")
