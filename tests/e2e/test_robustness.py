@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -105,6 +106,7 @@ class HostileSessionTest(ProgramInXTestCase):
 
     def test_an_input_storm_during_a_pass_runs_exactly_one_pass(self):
         self.start_program()
+        clicked = time.monotonic()
         self.run_a_pass()
         x, y = self.origin
         self.session.tool("xdotool", "mousemove", str(x + 112), str(y + 240),
@@ -113,7 +115,11 @@ class HostileSessionTest(ProgramInXTestCase):
         self.session.tool("xdotool", "key", "--repeat", "50", "--delay", "1", "Return",
                           check=True)
         self.session.click(x + 60, y + 60, button=3)
-        self.assertTrue(self.still_changing(), "the storm outlasted the pass; make it shorter")
+        # A pass lasts 9 s at least from the click that started it: a storm over before then
+        # came during it. (A program slowed down, as under a tracer, may pause longer than a
+        # look between two frames.)
+        self.assertLess(time.monotonic() - clicked, 9, "the storm outlasted the pass; make it"
+                        " shorter")
         self.wait_for_pass_to_end()
         self.assert_stays_still(1.5, "a second pass started")
         visible = self.session.search("--onlyvisible", "--pid", str(self.program.pid))

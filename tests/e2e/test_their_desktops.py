@@ -64,8 +64,14 @@ class KeyboardAfterTheVersionWindowTest(PassSteps, MenuSteps, ProgramInXTestCase
         for number, (how, close) in enumerate(ways.items()):
             with self.subTest(how):
                 if number > 0:
-                    self.session.__exit__(None, None, None)
-                    self.start_program()
+                    # A fresh program on the same desktop: its window manager, slow to start
+                    # on a loaded machine, need not start five times.
+                    self.program.terminate()
+                    wait_for_exit(self.program, 30)
+                    self.program = self.session.start(BINARY)
+                    self.wid = self.session.find_window()
+                    self.session.wait_painted(self.wid)
+                    self.origin = self.session.geometry(self.wid)[:2]
                 self.session.click(*self.at(ON_PICTURE))
                 self.session.wait_for_focus(self.wid)
                 self.open_menu_by_keyboard()
