@@ -20,7 +20,9 @@ sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus, ReadOut  # noqa: E402
 from test_main_window import PICTURE, ink_of_result_line, MIN_INK  # noqa: E402
 from wayland_session import KWinSession, find_picture  # noqa: E402
-from xsession import BINARY, CLIENT, differs, save, wait_for_exit, wait_until  # noqa: E402
+from xsession import (  # noqa: E402
+    BINARY, CLIENT, differs, save, wait_for_exit, wait_for_pass_to_end, wait_for_pass_to_start,
+    wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -108,14 +110,8 @@ class TouchTest(unittest.TestCase):
         return find_picture(self.session.screenshot("find"), self.banner)
 
     def wait_for_a_pass_to_run_and_end(self, before):
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), before.crop(PICTURE)),
-                   30, "the pass to start", interval=0.1)
-
-        def ended():
-            first = self.window_picture()
-            time.sleep(0.3)
-            return not differs(self.window_picture(), first)
-        wait_until(ended, 30, "the pass to end", interval=0)
+        wait_for_pass_to_start(self.window_picture, before, PICTURE)
+        wait_for_pass_to_end(self.window_picture)
 
     def score(self):
         return next(node["name"] for node in self.bus.tree(APP) if node["role"] == "label")
@@ -190,8 +186,7 @@ class TouchTest(unittest.TestCase):
     def test_touches_during_a_pass_are_dropped(self):
         before = self.window_picture("before")
         self.finger.tap(*self.at(ON_START))
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), before.crop(PICTURE)),
-                   30, "the pass to start", interval=0.1)
+        wait_for_pass_to_start(self.window_picture, before, PICTURE)
         # While it runs: a tap on START, and a finger held on the picture past the hold time.
         self.finger.tap(*self.at(ON_START))
         self.finger.down(*self.at(ON_PICTURE))

@@ -20,7 +20,8 @@ from test_main_window import (  # noqa: E402
     BUTTON, MIN_INK, PICTURE, ink_of_result_line, without_label_band)
 from wayland_session import KWinSession, MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
-    BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_until)
+    BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_for_pass_to_end,
+    wait_for_pass_to_start, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -117,18 +118,12 @@ class WaylandTest(unittest.TestCase):
         self.session.click(*self.at(ON_START))
         self.session.park_pointer(settle=False)
         # While the pass runs the picture changes from frame to frame.
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), start.crop(PICTURE)), 30,
-                   "the pass to start", interval=0.1)
+        wait_for_pass_to_start(self.window_picture, start, PICTURE)
         # Live: the picture shows the pass going on, well within the ten seconds it lasts.
         during = self.shot("wayland-main-window-during").crop(PICTURE)
         wait_until(lambda: differs(self.window_picture().crop(PICTURE), during), 5,
                    "the picture to change again during the pass", interval=0.05)
-
-        def ended():
-            first = self.window_picture()
-            time.sleep(0.3)
-            return not differs(self.window_picture(), first)
-        wait_until(ended, 30, "the pass to end", interval=0)
+        wait_for_pass_to_end(self.window_picture)
         after = self.shot("wayland-main-window-result")
         frame2 = Image.open(ASSETS / "frame2.png").convert("RGB")
         self.assertFalse(differs(without_label_band(after.crop(PICTURE)),
@@ -389,14 +384,8 @@ class KWinTest(unittest.TestCase):
         start = self.window_picture()
         self.session.click(*self.at(ON_START))
         self.park()
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), start.crop(PICTURE)), 30,
-                   "the pass to start", interval=0.1)
-
-        def ended():
-            first = self.window_picture()
-            time.sleep(0.3)
-            return not differs(self.window_picture(), first)
-        wait_until(ended, 30, "the pass to end", interval=0)
+        wait_for_pass_to_start(self.window_picture, start, PICTURE)
+        wait_for_pass_to_end(self.window_picture)
         after = self.window_picture()
         save(after, SHOTS, "kwin-main-window-result")
         self.assertGreater(ink_of_result_line(after), MIN_INK, "the result line shows no text")
