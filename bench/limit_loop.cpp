@@ -5,6 +5,7 @@
 #include "bench/limit_loop.h"
 
 #include "bench/machine.h"
+#include "run/pass.h"
 
 #include <array>
 #include <ctime>
@@ -13,33 +14,22 @@ namespace bench {
 
 namespace {
 
-// Stands in for the three pictures; the loop stores which one is shown.
+// Stands in for a picture; the window stores which one is shown.
 struct Picture {
     int index;
 };
-const std::array<Picture, 3> kFrames = {{{0}, {1}, {2}}};
 
-// A volatile object: every store into it is a side effect the compiler has to make, as a
+// The least a window can be for the pass's own step: three frames and the one shown. The shown
+// one is volatile, so every store into it is a side effect the compiler has to make, as a
 // window's shown picture is read by its painting.
-const Picture* volatile shownFrame = nullptr;
+struct BareWindow {
+    std::array<Picture, 3> Image1 = {{{0}, {1}, {2}}};
+    const Picture* volatile shown = nullptr;
 
-// One step of the eating cadence; true when it counted a bowl.
-inline bool eatingStep(int& frameStep) {
-    if (frameStep <= 3) {
-        shownFrame = &kFrames[0];
-        ++frameStep;
-    } else if (frameStep <= 6) {
-        shownFrame = &kFrames[1];
-        ++frameStep;
-    } else if (frameStep <= 9) {
-        shownFrame = &kFrames[2];
-        ++frameStep;
-    } else {
-        frameStep = 0;
-        return true;
-    }
-    return false;
-}
+    void setBackgroundPicture(const Picture& picture) { shown = &picture; }
+};
+
+BareWindow window;
 
 } // namespace
 
@@ -52,9 +42,7 @@ LoopRun runStepLimitLoop(int seconds) {
     const std::int64_t began = monotonicNanoseconds();
     std::time_t nowSecond = 0;
     do {
-        if (eatingStep(frameStep)) {
-            ++bowls;
-        }
+        run::takeStep(window, frameStep, bowls);
         nowSecond = time(nullptr);
     } while (nowSecond != stopSecond);
     // Eleven steps a bowl from a cycle position of 0, plus where the cycle stands.

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,8 +41,17 @@ int secondsValue(const run::SecondText& text) {
     return (text.digits[0] - '0') * 10 + (text.digits[1] - '0');
 }
 
-run::SecondText secondText(int value) {
-    return {{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}};
+// A pass shorter than ten seconds reads its start this many seconds early, so that its stop
+// second, ten seconds on by that reading, comes `passSeconds` after the real start. A clock's
+// source is a plain function with no room for context, so what it needs lives here.
+std::time_t secondsEarly = 0;
+run::LocalClock* earlyClock = nullptr;
+
+// The source of that first reading. It puts the program's own clock in its place, so every
+// later reading of the pass is the program's own and a step costs what it costs in the program.
+std::time_t earlyStart(std::time_t* /*unused*/) {
+    *earlyClock = run::LocalClock();
+    return time(nullptr) - secondsEarly;
 }
 
 int localSeconds(std::time_t instant) {
@@ -150,13 +158,10 @@ PassRun PassBench::run(bool painting) {
     startEarlyInASecond();
     const int frameStepBefore = form_.frameStep;
     const std::int64_t framesBefore = paintCounter_.frames();
-    bool stopMoved = false;
     if (passSeconds_ < 10) {
-        QTimer::singleShot(0, [&] {
-            const int startSecond = (secondsValue(form_.stopSecond) + 50) % 60;
-            form_.stopSecond = secondText((startSecond + passSeconds_) % 60);
-            stopMoved = true;
-        });
+        secondsEarly = 10 - passSeconds_;
+        earlyClock = &clock_;
+        clock_ = run::LocalClock(&earlyStart);
     }
 
     const std::time_t secondBefore = time(nullptr);
@@ -164,10 +169,6 @@ PassRun PassBench::run(bool painting) {
     start_->click();
     const std::int64_t endedRealtime = nanoseconds(CLOCK_REALTIME);
     const std::int64_t ended = nanoseconds(CLOCK_MONOTONIC);
-    if (passSeconds_ < 10 && !stopMoved) {
-        std::fprintf(stderr, "the pass ended before its stop second could be moved\n");
-        std::exit(1);
-    }
 
     PassRun pass;
     pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;
@@ -177,6 +178,11 @@ PassRun PassBench::run(bool painting) {
     const int startSecond = (secondsValue(form_.stopSecond) + 60 - passSeconds_) % 60;
     const std::time_t passStart =
         localSeconds(secondBefore) == startSecond ? secondBefore : secondBefore + 1;
+    if (localSeconds(passStart) != startSecond) {
+        std::fprintf(stderr, "the pass stopped at second %.2s, not %d s after its start\n",
+                     form_.stopSecond.digits.data(), passSeconds_);
+        std::exit(1);
+    }
     const std::int64_t stopInstant =
         (static_cast<std::int64_t>(passStart) + passSeconds_) * 1'000'000'000;
     pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;

@@ -47,9 +47,8 @@ struct PassRun {
 // Runs passes on the real main window with the program's own clock, as a click on START runs
 // them, and looks at them from outside as any toolkit tool could: the window and its button
 // found by name, paint events counted by an event filter, painting turned off by disabling
-// the window's updates. A shorter pass than ten seconds comes from moving the stop second
-// nearer: the pass lets events through as soon as it starts (to put its first frame on the
-// screen), and a timer waiting there sets `stopSecond` to passSeconds after the start second.
+// the window's updates. A pass shorter than ten seconds comes from the clock the window is given:
+// the pass's first reading, its start, is taken early, and every later one is the program's own.
 class PassBench {
 public:
     explicit PassBench(int passSeconds);

@@ -42,7 +42,8 @@ public:
     // so that a text is never cut.
     class Suffix {
     public:
-        consteval Suffix(std::string_view text) : text_(text) { // NOLINT: converts on purpose
+        // cppcheck-suppress noExplicitConstructor ; converts on purpose
+        consteval Suffix(std::string_view text) : text_(text) {
             if (text.size() > kSuffixRoom) {
                 throw "the suffix is longer than the room for it";
             }
@@ -53,6 +54,7 @@ public:
         std::string_view text_;
     };
 
+    // cppcheck-suppress passedByValue ; one string_view, passed in two registers
     std::string_view write(std::int64_t value, Suffix suffix) {
         const std::string_view digits = write(value);
         std::memcpy(buffer_.data() + digits.size(), suffix.text().data(), suffix.text().size());

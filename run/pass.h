@@ -19,13 +19,18 @@ inline constexpr std::string_view kAgainCaption =
     "ＳＴＡＲＴ"; // full-width, unlike the first "START"
 inline constexpr std::string_view kResultSuffix = "杯たべたよ☆";
 
-// What a pass needs of its window: the START button, the result line, the three frame holders,
-// the window's background picture and the window-level run state.
+// What a step needs of its window: the three frame holders and the window's background picture.
 template <typename Form>
-concept PassWindow = requires(Form& form, std::string_view text) {
+concept FrameWindow = requires(Form& form) {
+    form.setBackgroundPicture(form.Image1[0]);
+};
+
+// What a pass needs of its window besides: the START button, the result line and the
+// window-level run state.
+template <typename Form>
+concept PassWindow = FrameWindow<Form> && requires(Form& form, std::string_view text) {
     form.Command1.setCaption(text);
     form.Label1.setText(text);
-    form.setBackgroundPicture(form.Image1[0]);
     { form.bowlCount } -> std::same_as<std::int64_t&>;
     { form.stopSecond } -> std::same_as<SecondText&>;
     { form.frameStep } -> std::same_as<int&>;
@@ -33,7 +38,7 @@ concept PassWindow = requires(Form& form, std::string_view text) {
 
 // One step of the eating animation: four steps of frame 0, three of frame 1, three of
 // frame 2, then a step that counts the bowl and leaves frame 2 standing; true on that step.
-template <PassWindow Form>
+template <FrameWindow Form>
 inline bool takeStep(Form& form, int& frameStep, std::int64_t& bowlCount) {
     if (frameStep <= 3) {
         form.setBackgroundPicture(form.Image1[0]);

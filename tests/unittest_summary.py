@@ -11,5 +11,8 @@ import unittest
 def run_and_sum_up(label):
     result = unittest.main(exit=False, argv=sys.argv, verbosity=2).result
     print(f"{label} tests: {result.testsRun} run, {len(result.failures)} failed, "
-          f"{len(result.errors)} errors, {len(result.skipped)} skipped")
-    return 0 if result.wasSuccessful() else 1
+          f"{len(result.errors)} errors")
+    # A test that could not run its check has checked nothing: that fails the run.
+    for test, reason in result.skipped:
+        print(f"not run, which fails the run: {test.id()}: {reason}")
+    return 0 if result.wasSuccessful() and not result.skipped else 1

@@ -7,8 +7,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <utility>
 
 // The toolkit widgets behind the program's windows, found as any tool finds them: a window by
 // its name among the top-level widgets, its controls by theirs.
@@ -31,22 +37,64 @@ inline QWidget* mainWindow() {
     return windowNamed("Form1");
 }
 
+inline QPushButton* startButton() {
+    return mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
+}
+
 inline QMenu* popupMenu() {
     return mainWindow()->findChild<QMenu*>(QStringLiteral("gmenu"));
+}
+
+// A picture as plain 32-bit pixels, one a device pixel, to compare pixel for pixel.
+inline QImage rgb(const QImage& image) {
+    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    converted.setDevicePixelRatio(1);
+    return converted;
 }
 
 // Which of the three frame pictures the main window shows, told by its pixels above the result
 // line; -1 for none of them.
 inline int frameShown() {
-    const QImage shown =
-        mainWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 224, 184);
+    const QImage shown = rgb(mainWindow()->grab().toImage()).copy(0, 0, 224, 184);
     for (int frame = 0; frame < 3; ++frame) {
-        const QImage picture = QImage(QStringLiteral(":/pictures/frame%1.png").arg(frame))
-                                   .convertToFormat(QImage::Format_RGB32)
-                                   .copy(0, 0, 224, 184);
+        const QImage picture =
+            rgb(QImage(QStringLiteral(":/pictures/frame%1.png").arg(frame))).copy(0, 0, 224, 184);
         if (shown.size() == picture.size() && shown == picture) {
             return frame;
         }
     }
     return -1;
 }
+
+// Runs `inspect` on the version window once it is on the screen, modally; `inspect` closes it.
+// Yields whether it ran.
+class WhenVersionWindowOpens final {
+public:
+    explicit WhenVersionWindowOpens(std::function<void(QWidget*)> inspect)
+        : inspect_(std::move(inspect)) {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* shown : QApplication::topLevelWidgets()) {
+                // A person acts on the window once it has the focus, not as soon as it is mapped.
+                if (shown->objectName() == QStringLiteral("Pverinfo") && shown->isVisible() &&
+                    shown->isActiveWindow()) {
+                    timer_.stop();
+                    ran = true;
+                    QPointer<QWidget> window = shown;
+                    inspect_(shown);
+                    if (window) {
+                        window->close(); // never leave a test waiting on a window left open
+                    }
+                    return;
+                }
+            }
+        });
+        timer_.start();
+    }
+
+    bool ran = false;
+
+private:
+    std::function<void(QWidget*)> inspect_;
+    QTimer timer_;
+};

@@ -8,12 +8,15 @@
 #include "ui/qt_text.h"
 
 #include <QMessageLogContext>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace ui {
 
@@ -77,6 +80,27 @@ void reportDisplayFailure(QtMsgType type, const QMessageLogContext& context,
     defaultMessageHandler(type, context, message);
 }
 
+// Qt draws its windows in 16-bit colour and deeper only: on a screen of 256 colours or fewer they
+// stay black while a pass runs unseen. Said at start-up instead, in one line.
+void refuseTooFewColours() {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (const int depth = screen->depth(); depth < 16) {
+            fail("open the display", "the screen shows " + std::to_string(1 << std::max(depth, 1)) +
+                                         " colours at most (a depth of " + std::to_string(depth) +
+                                         "); the program needs a depth of 16 or more");
+        }
+    }
+}
+
+// Without a session bus the toolkit (its accessibility bridge, its platform theme) would have
+// one launched, which outlives the program and writes into the home folder: declined, so the
+// program runs without accessibility, as it must with no bus, and leaves nothing behind.
+void declineSessionBusLaunch() {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+}
+
 std::uint32_t monotonicMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -116,6 +140,8 @@ ApplicationState::ApplicationState(int& argc, char** argv)
     : application(argc, argv),
       inputDrain(inputDrainFor(QGuiApplication::platformName(), serverClock)) {
     displayOpening.opened();
+    reportBrokenDisplay();
+    refuseTooFewColours();
     askForDetectableAutoRepeat();
 }
 
@@ -176,11 +202,12 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     if (detail::theApplication != nullptr) {
         fail("start the application", "an application object exists already");
     }
+    detail::declineSessionBusLaunch();
     detail::substituteJapaneseFonts();
     QCoreApplication::setApplicationName(detail::toQString(identity.name));
     QCoreApplication::setApplicationVersion(detail::toQString(identity.version));
     state_ = std::make_unique<detail::ApplicationState>(argc, argv);
-    detail::warnWithoutJapaneseFonts();
+    state_->fonts.warnWithoutJapaneseFonts();
     // Desktops match the window to its menu entry by this id (on Wayland, the app id).
     QGuiApplication::setDesktopFileName(detail::toQString(
         identity.desktopFileName.empty() ? identity.name : identity.desktopFileName));

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "ui/activation_recall.h"
 #include "ui/fonts.h"
 #include "ui/handler_gate.h"
 #include "ui/held_keys.h"
@@ -53,6 +54,7 @@ struct ApplicationState {
     InputDrain inputDrain;
     HeldKeys heldKeys;
     X11ModalRecall modalRecall;
+    ActivationRecall activationRecall;
 
 private:
     void presentFrame();

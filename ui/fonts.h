@@ -17,11 +17,16 @@ namespace ui::detail {
 // Before any widget exists.
 void substituteJapaneseFonts();
 
-// Without a Japanese face every text but START shows as empty boxes: says what to install.
-void warnWithoutJapaneseFonts();
-
-// The first of `candidates` among the `installed` font families, as installed; empty for none.
+// The first of `candidates` that names one of the fonts fontconfig lists, by any of the names
+// those fonts carry, as the toolkit knows it (one of `installed`); empty for none. Fontconfig
+// names a font's family in the locale's language first (「IPA Pゴシック」 under Japanese,
+// IPAPGothic elsewhere), and the toolkit lists it by that name alone.
 QString firstInstalledFace(const QStringList& candidates, const QStringList& installed);
+
+// Whether the text of `family`'s Japanese would be drawn in a font that has Japanese: the
+// fonts fontconfig gives for the family and the Japanese language, as the toolkit falls back
+// through them, in whatever language the desktop speaks.
+bool drawsJapanese(const QString& family);
 
 // The toolkit's fonts for the layouts' fonts. A layout's family is handed to the toolkit as the
 // face that renders it, worked out once a family: that spares the toolkit working out a
@@ -29,6 +34,10 @@ QString firstInstalledFace(const QStringList& candidates, const QStringList& ins
 class FontFaces {
 public:
     QFont toQFont(const Font& font);
+
+    // Without a Japanese face the layouts' Japanese texts show as empty boxes: says once what
+    // to install.
+    void warnWithoutJapaneseFonts();
 
 private:
     QString renderedFace(const QString& family);

@@ -4,9 +4,13 @@
 
 #include "ui/held_keys.h"
 
+#include "ui/x11.h"
+
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWindow>
 
 namespace ui::detail {
 
@@ -22,7 +26,11 @@ std::uint32_t keyOf(const QKeyEvent& event) {
 
 class HeldKeysFilter final : public QObject {
 public:
-    HeldKeysFilter(QObject* application, HeldKeys& keys) : QObject(application), keys_(keys) {}
+    HeldKeysFilter(QObject* application, HeldKeys& keys) : QObject(application), keys_(keys) {
+        // A key whose press or release went to another window (one that closed on the press,
+        // or none of the program's) is not held against the window that has the keyboard now.
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { forgetReleased(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -40,7 +48,7 @@ protected:
         case QEvent::ApplicationStateChange:
             if (static_cast<const QApplicationStateChangeEvent&>(*event).applicationState() !=
                 Qt::ApplicationActive) {
-                keys_.forgetAll();
+                forgetReleased();
             }
             break;
         default:
@@ -50,6 +58,11 @@ protected:
     }
 
 private:
+    void forgetReleased() {
+        const KeysDown down = keysDownNow();
+        keys_.forgetReleased([&down](std::uint32_t key) { return down.contains(key); });
+    }
+
     HeldKeys& keys_;
 };
 

@@ -42,8 +42,17 @@ public:
         return false;
     }
 
-    // The program no longer sees the keyboard: the keys down are let go where it cannot see.
-    void forgetAll() { count_ = 0; }
+    // The keyboard went to another window, of the program's or not: a key let go meanwhile went
+    // up where this record could not see it. Keeps only the keys `stillDown` says are down.
+    template <class StillDown> void forgetReleased(const StillDown& stillDown) {
+        std::size_t kept = 0;
+        for (std::size_t at = 0; at < count_; ++at) {
+            if (stillDown(down_[at])) {
+                down_[kept++] = down_[at];
+            }
+        }
+        count_ = kept;
+    }
 
 private:
     std::array<std::uint32_t, 16> down_{};

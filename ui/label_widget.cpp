@@ -7,8 +7,13 @@
 #include "ui/qt_text.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui::detail {
 
@@ -73,7 +78,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     // (pale under a dark one) would vanish on them.
     painter.setPen(Qt::black);
     if (wordWrap_) {
-        painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextWrapAnywhere, text);
+        drawWrapped(painter, text);
         return;
     }
     // A count is drawn from the digits' glyphs as they were shaped once; any other text is shaped,
@@ -90,6 +95,50 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     QTextLine line = layout.createLine();
     layout.endLayout();
     line.draw(&painter, placeLine(painter, line.naturalTextWidth()));
+}
+
+// A text that wraps is broken where its script allows, a word whole where it can be; when its
+// lines' ink does not fit the label (a fallback font wider or taller than the layout's), the
+// whole text is drawn smaller until it does, rather than cut.
+void LabelWidget::drawWrapped(QPainter& painter, const QString& text) const {
+    QTextOption option(alignment_ & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QFontMetricsF metrics(font_);
+    // Lays the text out in lines `width` wide; yields whether its ink fits `room`.
+    const auto layOut = [&](QTextLayout& layout, qreal width, QSizeF room) {
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool fits = true;
+        qreal top = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition({0, top});
+            const QRectF ink =
+                metrics.tightBoundingRect(text.mid(line.textStart(), line.textLength()));
+            // The ink ends where it does on the screen: on a baseline at a whole pixel.
+            fits = fits && line.naturalTextWidth() <= room.width() &&
+                   std::round(top + line.ascent()) + ink.bottom() <= room.height();
+            top += line.height();
+        }
+        layout.endLayout();
+        return fits;
+    };
+    QTextLayout layout(text, font_, this);
+    qreal scale = 1;
+    if (!layOut(layout, width(), size())) {
+        // The largest scale at which it fits, to a few hundredths.
+        qreal fitting = 0;
+        qreal failing = 1;
+        for (int step = 0; step < 8; ++step) {
+            const qreal tried = (fitting + failing) / 2;
+            QTextLayout trial(text, font_, this);
+            (layOut(trial, width() / tried, size() / tried) ? fitting : failing) = tried;
+        }
+        scale = std::max(fitting, 1.0 / 256);
+        layOut(layout, width() / scale, size() / scale);
+    }
+    painter.scale(scale, scale);
+    layout.draw(&painter, {0, 0});
 }
 
 // Where a line of `advance` starts under the label's alignment. A text wider than the label is

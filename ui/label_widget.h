@@ -33,6 +33,7 @@ protected:
 
 private:
     void announceIfChanged(const QString& text);
+    void drawWrapped(QPainter& painter, const QString& text) const;
     QPointF placeLine(QPainter& painter, qreal advance) const;
 
     const Label* label_;

@@ -54,6 +54,16 @@ bool SurfaceWidget::event(QEvent* event) {
     return handled;
 }
 
+void SurfaceWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && staysUnminimised_ && isMinimized()) {
+        // Once the toolkit has taken in the window manager's change, the window is shown again.
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
+            Qt::QueuedConnection);
+    }
+}
+
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const QPixmap* background = window_.background();
     const bool hasPicture = background != nullptr && !background->isNull();

@@ -3,7 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/application_state.h"
+#include "ui/placement.h"
 #include "ui/qt_text.h"
+#include "ui/scale_bound.h"
 #include "ui/surface_widget.h"
 #include "ui/windowing.h"
 #include "ui/x11.h"
@@ -16,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -26,37 +29,25 @@ QRect toQRect(const Rect& area) {
     return {area.left, area.top, area.width, area.height};
 }
 
-std::string pixelSize(const QSize& size) {
-    return std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
-// A window of no pixel at this density, or one its screen cannot hold, is refused before its
-// pictures are made for it: they would take memory out of all proportion (gigabytes at
-// QT_SCALE_FACTOR=100) for a window no one could see whole.
+// The scale every source sets (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, Xft.dpi, a Wayland
+// output's scale) ends up in the screens' device pixel ratios: judged there, on every screen the
+// window may go to, before its pictures are made for it.
 void refuseUnfitScale(const WindowLayout& layout) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return; // placed later, or never
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const std::optional<std::string> complaint =
+            detail::scaleComplaint(layout.name, layout.clientSize, screen->devicePixelRatio());
+        if (!complaint) {
+            continue;
+        }
+        std::string source = "the desktop's scale";
+        for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+            if (const QByteArray value = qgetenv(variable); !value.trimmed().isEmpty()) {
+                source = std::string(variable) + "=" + value.toStdString();
+                break;
+            }
+        }
+        fail("scale the windows", source + ": " + *complaint);
     }
-    const qreal ratio = screen->devicePixelRatio();
-    const QSize pixels(qRound(layout.clientSize.width * ratio),
-                       qRound(layout.clientSize.height * ratio));
-    const bool visible = pixels.width() >= 1 && pixels.height() >= 1;
-    bool fits = false;
-    if (visible) { // else the screen's size in such pixels may be more than an int holds
-        const QSize room = screen->geometry().size(); // in the layout's pixels at this density
-        fits = room.isEmpty() || (layout.clientSize.width <= room.width() &&
-                                  layout.clientSize.height <= room.height());
-    }
-    if (visible && fits) {
-        return;
-    }
-    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    fail("scale the windows",
-         (factor.isEmpty() ? "at a scale of " + QByteArray::number(ratio).toStdString()
-                           : "at QT_SCALE_FACTOR=" + factor.toStdString()) +
-             " the window " + std::string(layout.name) + " would be " + pixelSize(pixels) +
-             " pixels, " + (visible ? "more than its screen holds" : "too small to see"));
 }
 
 } // namespace
@@ -66,8 +57,8 @@ PictureHolder::PictureHolder(const PictureHolderLayout& layout)
     : picture_(detail::application().pictures.deferredPicture(layout.picture)) {}
 
 Window::Window(const WindowLayout& layout)
-    : layout_(layout),
-      surface_(std::make_unique<detail::SurfaceWidget>(*this, layout.border == Border::None)) {
+    : layout_(layout), surface_(std::make_unique<detail::SurfaceWidget>(
+                           *this, layout.border == Border::None, !layout.taskbarEntry)) {
     detail::ApplicationState& application = detail::application();
     refuseUnfitScale(layout);
     surface_->setObjectName(detail::toQString(layout.name));
@@ -108,6 +99,7 @@ Window::~Window() {
 }
 
 void Window::show() {
+    // cppcheck-suppress shadowFunction ; the widget surface() gives
     QWidget* surface = surface_.get();
     const QSize size(layout_.clientSize.width, layout_.clientSize.height);
     // A window without an owner is centred on the window already shown: the main window.
@@ -115,21 +107,24 @@ void Window::show() {
                                ? detail::application().otherShownWindow(surface)
                                : nullptr;
     if (owner != nullptr) {
-        // The client area over the owner's: a frame the window manager adds grows around it.
+        // The client area over the owner's, on the owner's monitor, wherever the owner was
+        // dragged: a frame the window manager adds grows around it.
+        QScreen* screen = owner->screen();
+        surface->setScreen(screen);
         surface->setGeometry(
-            QRect(owner->geometry().center() - QPoint(size.width() / 2, size.height() / 2), size));
+            QRect(detail::centredOver(owner->geometry(), size, screen->availableGeometry()), size));
     } else {
-        QScreen* screen = surface->screen() ? surface->screen() : QGuiApplication::primaryScreen();
+        QScreen* screen = detail::screenForNewWindow();
         if (screen == nullptr) {
             fail("show window", "no screen to place it on");
         }
-        const QRect area = screen->availableGeometry();
-        surface->move(area.left() + (area.width() - size.width()) / 2,
-                      area.top() + (area.height() - size.height()) / 2);
+        surface->setScreen(screen);
+        surface->move(detail::centredOn(screen->availableGeometry(), size));
     }
     if (surface->winId() == 0) {
         fail("show window", layout_.name);
     }
+    detail::writeLegacyTitle(surface);
     if (!layout_.taskbarEntry) {
         detail::skipTaskbarAndPager(surface);
     }
@@ -139,6 +134,7 @@ void Window::show() {
 }
 
 void Window::showModal() {
+    // cppcheck-suppress shadowFunction ; the widget surface() gives
     auto& surface = static_cast<detail::SurfaceWidget&>(*surface_);
     if (surface.isVisible()) {
         fail("show window modally", layout_.name);
@@ -157,6 +153,11 @@ void Window::showModal() {
     // The handler that shows the window waits here; the window takes its input meanwhile, and
     // its handlers run.
     application.waitOn(this, [&surface] { surface.waitUntilClosed(); });
+    // However it closed, the keyboard goes back to the window it blocked: some window managers
+    // (openbox, fluxbox) hand the focus to none of a window that is off the task bar.
+    if (const QWidget* blocked = application.otherShownWindow(&surface)) {
+        blocked->windowHandle()->requestActivate();
+    }
 }
 
 void Window::close() {

@@ -278,32 +278,34 @@ private:
     // shorter than four, with no call into the C library (which a copy of any length becomes).
     void copyText(std::string_view text) {
         const std::size_t size = text.size();
-        const auto twoMoves = [&]<std::size_t N>() {
-            std::array<char, N> head;
-            std::array<char, N> tail;
-            std::memcpy(head.data(), text.data(), N);
-            std::memcpy(tail.data(), text.data() + size - N, N);
-            std::memcpy(text_.data(), head.data(), N);
-            std::memcpy(text_.data() + size - N, tail.data(), N);
-        };
         // Four to fifteen bytes first: a count from 1000 on, as a pass shows it while it runs.
         if (size - 4 < 12) [[likely]] {
             if (size >= 8) {
-                twoMoves.template operator()<8>();
+                moveInTwo<8>(text);
             } else {
-                twoMoves.template operator()<4>();
+                moveInTwo<4>(text);
             }
-        } else if (size < 4) {
+        } else if (size < 4) { // cppcheck-suppress knownConditionTrueFalse ; size - 4 wraps
             for (std::size_t at = 0; at < size; ++at) {
                 text_[at] = text[at];
             }
         } else if (size > kTextRoom) {
             failTooLong(text);
         } else if (size >= 32) {
-            twoMoves.template operator()<32>();
+            moveInTwo<32>(text);
         } else {
-            twoMoves.template operator()<16>();
+            moveInTwo<16>(text);
         }
+    }
+
+    // A text of N to 2N bytes: its first N bytes and its last N, read before either is written.
+    template <std::size_t N> void moveInTwo(std::string_view text) {
+        std::array<char, N> head;
+        std::array<char, N> tail;
+        std::memcpy(head.data(), text.data(), N);
+        std::memcpy(tail.data(), text.data() + text.size() - N, N);
+        std::memcpy(text_.data(), head.data(), N);
+        std::memcpy(text_.data() + text.size() - N, tail.data(), N);
     }
 
     Window* owner_;
@@ -329,7 +331,7 @@ public:
 private:
     std::string caption_;
     std::function<void()> clickHandler_;
-    QPushButton* widget_; // owned by the window's surface
+    QPushButton* widget_; // cppcheck-suppress unsafeClassCanLeak ; the window's surface owns it
 };
 
 class MenuItem;

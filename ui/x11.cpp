@@ -76,6 +76,59 @@ void skipTaskbarAndPager(QWidget* window) {
     }
 }
 
+namespace {
+
+// The connection watched and the handler it replaced: a message handler is a plain function.
+xcb_connection_t* watchedConnection = nullptr;
+QtMessageHandler toolkitMessageHandler = nullptr;
+
+void reportBrokenConnection(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (const int error = xcb_connection_has_error(watchedConnection); error != 0) {
+        fail("keep the connection to the display",
+             "the connection to the X server broke (xcb error " + std::to_string(error) + ")");
+    }
+    toolkitMessageHandler(type, context, message);
+}
+
+} // namespace
+
+void reportBrokenDisplay() {
+    watchedConnection = toolkitConnection();
+    if (watchedConnection != nullptr) {
+        toolkitMessageHandler = qInstallMessageHandler(reportBrokenConnection);
+    }
+}
+
+void writeLegacyTitle(QWidget* window) {
+    xcb_connection_t* connection = toolkitConnection();
+    if (connection == nullptr) {
+        return;
+    }
+    const QByteArray title = window->windowTitle().toUtf8();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_NAME,
+                        internAtom(connection, "UTF8_STRING"), 8,
+                        static_cast<std::uint32_t>(title.size()), title.constData());
+    xcb_flush(connection);
+}
+
+KeysDown keysDownNow() {
+    KeysDown down;
+    xcb_connection_t* connection = toolkitConnection();
+    if (connection == nullptr) {
+        return down;
+    }
+    xcb_query_keymap_reply_t* reply =
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (reply != nullptr) {
+        static_assert(sizeof(reply->keys) == sizeof(down.bits));
+        std::memcpy(down.bits.data(), reply->keys, sizeof(reply->keys));
+        std::free(reply);
+    }
+    return down;
+}
+
 X11ServerClock::~X11ServerClock() {
     if (connection_ != nullptr) {
         xcb_disconnect(connection_);

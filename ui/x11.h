@@ -6,6 +6,7 @@
 
 #include <QAbstractNativeEventFilter>
 
+#include <array>
 #include <cstdint>
 
 class QWidget;
@@ -22,6 +23,29 @@ void skipTaskbarAndPager(QWidget* window);
 // one by the press queued behind it, which a busy machine has not read yet: each repeat would
 // then be a press and release of its own. Yields whether the server agreed.
 bool askForDetectableAutoRepeat();
+
+// The keys down at this moment, by the window system's codes for them.
+class KeysDown {
+public:
+    bool contains(std::uint32_t key) const {
+        return key < 8 * bits.size() && ((bits[key / 8] >> (key % 8)) & 1) != 0;
+    }
+
+    std::array<std::uint8_t, 32> bits{}; // a bit a key code, as X's keymap lays them out
+};
+
+// On X11: the keys the X server has down now, wherever their presses went. Elsewhere none: the
+// platform tells of the keys down only to the window that gets the keyboard.
+KeysDown keysDownNow();
+
+// On X11: when the connection to the X server breaks, the toolkit says so in a warning of its
+// own and ends the program; the program's own line is written instead, with status 1.
+void reportBrokenDisplay();
+
+// On X11: the window's legacy title (WM_NAME) in UTF-8, as tools that read only it expect in any
+// locale: the toolkit writes it in the locale's encoding, Latin-1 under the C locale. Call once
+// the window is created, after the toolkit has written its own.
+void writeLegacyTitle(QWidget* window);
 
 // The X server's time, the clock it stamps input with, read by one round trip on a connection
 // of its own to the display the toolkit opened (named by -display or by DISPLAY): on the

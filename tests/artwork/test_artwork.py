@@ -8,7 +8,7 @@
 
 Run with /usr/bin/python3 tests/artwork/test_artwork.py [TestClass ...]
 Needs Python 3 with PIL and numpy; the re-render check also needs
-rsvg-convert and pngquant and is skipped without them.
+rsvg-convert and pngquant, and fails without them.
 """
 
 import os
@@ -223,11 +223,13 @@ class HighDensityTest(unittest.TestCase):
                 self.assertLess(float(np.percentile(diff, 99)), 64.0)
 
 
-@unittest.skipUnless(shutil.which("rsvg-convert") and shutil.which("pngquant"),
-                     "rsvg-convert or pngquant not installed: cannot re-render the artwork")
 class ReproducibleTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        missing = [tool for tool in ("rsvg-convert", "pngquant") if shutil.which(tool) is None]
+        if missing:
+            raise AssertionError(f"cannot re-render the artwork without {', '.join(missing)}"
+                                 " (scripts/install-deps --test installs them)")
         cls.tmp = tempfile.TemporaryDirectory()
         subprocess.run([sys.executable, RENDER, "--out", cls.tmp.name], check=True)
 

@@ -343,6 +343,12 @@ class CopyrightTest(unittest.TestCase):
             with self.subTest(path=path):
                 self.assertEqual(matching[-1:], [licence])
 
+    def test_the_source_files_pass_reuse_lint(self):
+        # As the README gives it, here in a built tree (whose build folders reuse would read).
+        result = run(SOURCE / "scripts/reuse-lint")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("Congratulations!", result.stdout)
+
     def test_licence_texts_are_the_ones_in_licenses(self):
         texts = {p["License"].split("\n")[0]: p["License"].partition("\n")[2]
                  for p in self.paragraphs if "Files" not in p and "License" in p}
@@ -355,6 +361,13 @@ class CopyrightTest(unittest.TestCase):
                 words = " ".join(line for line in text.splitlines() if line != ".").split()
                 expected = (SOURCE / f"LICENSES/{name}.txt").read_text(encoding="utf-8").split()
                 self.assertEqual(words, expected)
+
+    def test_debian_control_opens_with_its_source_paragraph(self):
+        # autopkgtest, given a source folder, reads the build dependencies from the lines
+        # before the first empty one, comments or not.
+        first = (SOURCE / "debian/control").read_text(encoding="utf-8").split("\n\n")[0]
+        self.assertRegex(first, r"\ASource: nupera-bench\n")
+        self.assertRegex(first, r"(?m)^Build-Depends:")
 
     def test_debian_package_carries_the_identity_records_name_and_version(self):
         control = deb822_paragraphs(SOURCE / "debian/control")
@@ -389,8 +402,9 @@ class HardeningTest(unittest.TestCase):
         self.assertRegex(symbols, r"__\w+_chk\b(?<!__stack_chk_fail)")
 
     def test_debian_hardening_check_agrees(self):
-        if shutil.which("hardening-check") is None:
-            self.skipTest("hardening-check (devscripts) is not installed")
+        self.assertIsNotNone(shutil.which("hardening-check"),
+                             "hardening-check is not installed (devscripts: scripts/install-deps"
+                             " --test installs it)")
         # Debian 12's own packages carry no control-flow protection: its C library lacks it.
         result = run("hardening-check", "--nocfprotection", BINARY)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

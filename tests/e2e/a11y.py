@@ -9,7 +9,7 @@ import json
 import os
 import subprocess
 
-from xsession import wait_until
+from xsession import ToolFailed, run_tool, wait_until
 
 ACCESSIBLE_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
 
@@ -19,7 +19,9 @@ def walk(node, depth, out):
     out.append({"depth": depth, "role": node.getRoleName(), "name": node.name,
                 "states": [pyatspi.stateToString(s) for s in node.getState().getStates()]})
     for i in range(node.childCount):
-        walk(node.getChildAtIndex(i), depth + 1, out)
+        child = node.getChildAtIndex(i)
+        if child is not None:  # gone meanwhile: a window that closes as it is read
+            walk(child, depth + 1, out)
 desktop = pyatspi.Registry.getDesktop(0)
 out = []
 for i in range(desktop.childCount):
@@ -93,9 +95,7 @@ class AccessibilityBus:
 
     def tree(self, app):
         """Every accessible object of the application: depth, role, name and states."""
-        result = subprocess.run(self._script(_TREE, APP=app), env=self.session.env,
-                                capture_output=True, text=True, timeout=60)
-        return json.loads(result.stdout or "[]")
+        return json.loads(run_tool(self._script(_TREE, APP=app), self.session.env))
 
     def find(self, app, role, name=None, timeout=10):
         """Waits until the application shows an object of this role (and name)."""
@@ -110,13 +110,19 @@ class AccessibilityBus:
         """Starts recording the application's name and text changes until one ends with
         suffix; call .result() on what this returns for the events."""
         process = subprocess.Popen(self._script(_LISTEN, APP=app, SUFFIX=suffix, TIMEOUT=timeout),
-                                   env=self.session.env, stdout=subprocess.PIPE, text=True)
-        assert process.stdout.readline().strip() == "listening"
+                                   env=self.session.env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        if process.stdout.readline().strip() != "listening":
+            process.kill()
+            raise ToolFailed(f"the AT-SPI listener did not start: {process.communicate()[1]}")
 
         class Listening:
             def result(self_inner):
-                out, _ = process.communicate(timeout=timeout + 10)
-                return json.loads(out or "[]")
+                out, err = process.communicate(timeout=timeout + 10)
+                if process.returncode != 0:
+                    raise ToolFailed(f"the AT-SPI listener exited with status"
+                                     f" {process.returncode}: {err.strip()}")
+                return json.loads(out)
         return Listening()
 
 

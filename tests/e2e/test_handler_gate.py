@@ -6,7 +6,6 @@
 which reaches the program over the accessibility bus rather than as input."""
 
 import json
-import subprocess
 import sys
 import time
 import unittest
@@ -14,7 +13,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ReadOut  # noqa: E402
-from xsession import ProgramInXTestCase  # noqa: E402
+from xsession import ProgramInXTestCase, run_tool  # noqa: E402
 
 APP = "nupera-bench"
 
@@ -48,9 +47,7 @@ print(json.dumps(done))
 class ScreenReaderPressDuringAPassTest(ReadOut, ProgramInXTestCase):
     def press(self, role, name):
         prelude = f"APP = {APP!r}\nROLE = {role!r}\nNAME = {name!r}\nACTION = 'Press'\n"
-        result = subprocess.run(["/usr/bin/python3", "-c", prelude + _PRESS],
-                                env=self.session.env, capture_output=True, text=True, timeout=60)
-        return json.loads(result.stdout or "null")
+        return json.loads(run_tool(["/usr/bin/python3", "-c", prelude + _PRESS], self.session.env))
 
     def test_a_press_during_a_pass_leaves_one_pass_with_its_score(self):
         self.bus.find(APP, "push button", "START")

@@ -5,7 +5,6 @@
 """The real program in a real X server with a window manager, used as a person uses it."""
 
 import os
-import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -14,7 +13,8 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ReadOut  # noqa: E402
-from xsession import CLIENT, ProgramInXTestCase, differs, save, shot_name, wait_until  # noqa: E402
+from xsession import (CLIENT, ProgramInXTestCase, differs, run_tool, save,  # noqa: E402
+                      shot_name, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -65,10 +65,13 @@ def read_result_line(window, name="result-line"):
     big.save(path)
     # Only the characters a result line holds: a long score is narrowed to fit, and its
     # narrowed digits are otherwise read as look-alike signs.
-    out = subprocess.run(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7",
-                          "-c", "tessedit_char_whitelist=0123456789杯たべよ☆"],
-                         capture_output=True, text=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
-    return out.stdout.replace(" ", "").strip()
+    out = run_tool(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7",
+                    "-c", "tessedit_char_whitelist=0123456789杯たべよ☆"],
+                   dict(os.environ, LC_ALL="C.UTF-8"))
+    text = out.replace(" ", "").strip()
+    if not text:
+        raise AssertionError(f"tesseract read nothing in {path}")
+    return text
 
 
 class MainWindowSteps:
@@ -119,13 +122,12 @@ class MainWindowInXTest(MainWindowSteps, ProgramInXTestCase):
         x, y, width, height = self.session.geometry(self.wid)
         self.assertEqual((width, height), CLIENT)
         # Centred on the screen's work area: the screen less the window manager's panels.
-        workarea = self.session.property("root", "_NET_WORKAREA").partition("=")[2]
-        left, top, free_width, free_height = (int(v) for v in workarea.split(",")[:4])
+        left, top, free_width, free_height = self.session.work_area()
         self.assertEqual((x, y), (left + (free_width - 225) // 2, top + (free_height - 257) // 2))
         state = self.session.property(self.wid, "_NET_WM_STATE")
         self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
         self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
-        self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
+        self.assertEqual(self.session.frame_extents(self.wid), (0, 0, 0, 0))
         self.assertIn("_NET_WM_ICON(CARDINAL)", self.session.property(self.wid, "_NET_WM_ICON"))
 
     def test_input_during_a_pass_is_thrown_away(self):

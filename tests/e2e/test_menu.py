@@ -5,6 +5,7 @@
 """The popup menu, the version window and moving the window, in a real X server with a window
 manager, used as a person uses them."""
 
+import itertools
 import os
 import sys
 import unittest
@@ -13,7 +14,8 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from xsession import ProgramInXTestCase, differs, save, wait_until  # noqa: E402
+from xsession import (  # noqa: E402
+    WINDOW_MANAGER, ProgramInXTestCase, differs, save, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -36,9 +38,7 @@ class MenuSteps:
 
     def visible_windows(self):
         """The program's windows that are on the screen: the main one, a menu, a dialog."""
-        found = self.session.tool("xdotool", "search", "--onlyvisible", "--pid",
-                                  str(self.program.pid))
-        return {int(wid) for wid in found.split()}
+        return set(self.session.search("--onlyvisible", "--pid", str(self.program.pid)))
 
     def open_menu(self, point=ON_PICTURE):
         """Right-clicks at a point of the main window; yields a screenshot with the menu drawn
@@ -105,10 +105,10 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
                          f'_NET_WM_NAME(UTF8_STRING) = "{VERSION_TITLE}"')
         x, y, width, height = self.session.geometry(wid)
         self.assertEqual((width, height), VERSION_CLIENT)
-        extents = self.session.property(wid, "_NET_FRAME_EXTENTS").split("=")[1]
-        left, right, top, bottom = (int(v) for v in extents.split(","))
+        left, right, top, bottom = self.session.frame_extents(wid)
         self.assertGreater(top, 10, "no title bar above the version window")
-        self.assertGreater(left + right + bottom, 0, "no border around the version window")
+        if WINDOW_MANAGER != "kwin_x11":  # Breeze draws the title bar alone
+            self.assertGreater(left + right + bottom, 0, "no border around the version window")
         frame = self.session.frame_of(wid)
         self.assertNotEqual(frame, None)
         # A task-bar entry: managed as an ordinary window, neither transient nor skipped.
@@ -157,10 +157,9 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
                            "the main window is stacked above the version window")
 
         # The close box: the right-most button of the title bar.
-        frame = self.session.geometry(self.session.frame_of(wid))
-        extents = self.session.property(wid, "_NET_FRAME_EXTENTS").split("=")[1]
-        top = int(extents.split(",")[2])
-        self.session.click(frame[0] + frame[2] - 1 - top // 2, frame[1] + top // 2)
+        x, y, width, _ = self.session.geometry(wid)
+        _, right, top, _ = self.session.frame_extents(wid)
+        self.session.click(x + width + right - 1 - top // 2, y - top + top // 2)
         self.wait_closed(wid)
 
         # A new window, closed by Escape.
@@ -194,21 +193,31 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
 
         grab = self.at(ON_PICTURE)
         target = (grab[0] - 150, grab[1] + 80)
-        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1", check=True)
-        self.session.tool("xdotool", "mousemove", str(grab[0] - 10), str(grab[1] + 5),
-                          check=True)
+        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1")
+        # Past the drag distance; the window manager moves the window from where the pointer is
+        # when the program asks it to, so the hand waits there (a pixel to and fro) until the
+        # window follows, and only then goes on.
+        first = (grab[0] - 10, grab[1] + 5)
+        nudge = itertools.cycle((1, 0))
 
-        def moved():
-            self.session.tool("xdotool", "mousemove", *map(str, target), check=True)
+        def follows():
+            self.session.tool("xdotool", "mousemove", str(first[0] - next(nudge)), str(first[1]))
             return self.session.geometry(self.wid)[:2] != start[:2]
-        wait_until(moved, 10, "the window to follow the pointer")
-        self.session.tool("xdotool", "mouseup", "1", check=True)
+        wait_until(follows, 10, "the window to follow the pointer", interval=0.1)
+        self.session.tool("xdotool", "mousemove", *map(str, target))
+
+        def followed():
+            x, y = self.session.geometry(self.wid)[:2]
+            return (abs((x - start[0]) - (target[0] - grab[0])) <= 12
+                    and abs((y - start[1]) - (target[1] - grab[1])) <= 12)
+        wait_until(followed, 10, "the window to be where the drag takes it", interval=0.1)
+        self.session.tool("xdotool", "mouseup", "1")
         x, y, width, height = self.session.geometry(self.wid)
         self.assertEqual((width, height), start[2:])
         # The window manager moves it by the pointer's way from where the drag began.
         self.assertLessEqual(abs((x - start[0]) - (target[0] - grab[0])), 12)
         self.assertLessEqual(abs((y - start[1]) - (target[1] - grab[1])), 12)
-        self.assertIn("= 0, 0, 0, 0", self.session.property(self.wid, "_NET_FRAME_EXTENTS"))
+        self.assertEqual(self.session.frame_extents(self.wid), (0, 0, 0, 0))
         self.assert_stays_still(1.0, "the drag started a pass")
 
 

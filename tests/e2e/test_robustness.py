@@ -116,8 +116,7 @@ class HostileSessionTest(ProgramInXTestCase):
         self.assertTrue(self.still_changing(), "the storm outlasted the pass; make it shorter")
         self.wait_for_pass_to_end()
         self.assert_stays_still(1.5, "a second pass started")
-        visible = self.session.tool("xdotool", "search", "--onlyvisible", "--pid",
-                                    str(self.program.pid)).split()
+        visible = self.session.search("--onlyvisible", "--pid", str(self.program.pid))
         self.assertEqual(len(visible), 1, "another window (a menu?) opened after the pass")
 
 

@@ -147,7 +147,7 @@ class ScaleFactorTest(unittest.TestCase):
         ("abc", None),      # not a number at all
         ("1e-9", None),     # positive, but the window would have no pixel
         ("100", None),      # a window of 22500 x 25700 pixels
-        ("4", None),        # 900 x 1028: taller than the screen
+        ("4", (900, 1028)), # taller than the screen, and shown all the same
         ("2", (450, 514)),
         ("1.5", (338, 386)),
         ("", CLIENT),       # empty is unset, for Qt as for the program

@@ -12,12 +12,13 @@ Wayland tells a client nothing about other windows. Under weston the tests read 
 they find the windows by their pictures on the screen."""
 
 import re
+import shutil
 import subprocess
 
 import numpy as np
 from PIL import ImageChops
 
-from xsession import XSession, wait_until
+from xsession import XSession, differs, run_tool, wait_until
 
 SOCKET = "nupera-wayland"
 WESTON_INI = """\
@@ -66,6 +67,8 @@ class WestonSession(XSession):
              f"--width={self.width}", f"--height={self.height}", f"--config={config}",
              "--debug", f"--log={self.weston_log}"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_until(lambda: (self.scratch / SOCKET).exists(), 30, "weston to listen",
+                   interval=0.1)
         wait_until(lambda: any(view["role"] == "(null)" and "background" in view["what"]
                                for view in self.views()),
                    30, "weston to show its desktop", interval=0.2)
@@ -92,12 +95,8 @@ class WestonSession(XSession):
 
     def views(self):
         """weston's views from the top of the stack down: role, pid, title, app id, box."""
-        try:
-            out = subprocess.run(["weston-debug", "scene-graph"],
-                                 env=dict(self.env, WAYLAND_DISPLAY=SOCKET),
-                                 capture_output=True, text=True, timeout=10).stdout
-        except subprocess.TimeoutExpired:
-            return []
+        out = run_tool(["weston-debug", "scene-graph"], dict(self.env, WAYLAND_DISPLAY=SOCKET),
+                       timeout=30)
         views = []
         for line in out.splitlines():
             if match := _VIEW.match(line):
@@ -168,6 +167,12 @@ class WestonSession(XSession):
                          for view in self.program_views() + self.program_views("xdg_popup")) \
             or "none"
 
+    def window_stack(self):
+        """weston's scene graph, its views from the top down, and the X server's windows."""
+        scene = run_tool(["weston-debug", "scene-graph"],
+                         dict(self.env, WAYLAND_DISPLAY=SOCKET), timeout=30)
+        return f"{scene}\n\n{super().window_stack()}"
+
     def describe_focus(self):
         toplevels = [view for view in self.views() if view["role"] == "xdg_toplevel"]
         if not toplevels:
@@ -225,6 +230,10 @@ class MutterSession(XSession):
         del env["DISPLAY"]
         return env
 
+    def window_stack(self):
+        return ("mutter tells no client of its windows; the screenshot shows them\n\n"
+                + super().window_stack())
+
     def describe_focus(self):
         return "unknown: mutter tells no client which window has the focus"
 
@@ -248,3 +257,56 @@ def find_picture(screen, picture):
         if (shown[y: y + height, x: x + width] == wanted).all():
             return int(x), int(y)
     return None
+
+
+KWIN_SOCKET = "nupera-kwin"
+
+
+class KWinSession(XSession):
+    """KWin (Plasma's compositor) nested in Xvfb, with a session bus of its own. Use as a
+    context manager. Like mutter it tells a client nothing of its windows."""
+
+    def __init__(self, width=1024, height=768, extra_env=None):
+        super().__init__(width, height, window_manager=False, extra_env=extra_env)
+
+    def start_servers(self):
+        super().start_servers()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
+        # Debian gives the binary file capabilities, which a sandbox without them refuses to
+        # run; a copy has none, and KWin wants its own name.
+        kwin = self.scratch / "kwin" / "kwin_wayland"
+        kwin.parent.mkdir()
+        shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", kwin)
+        self.kwin_log = self.scratch / "kwin.log"
+        with open(self.kwin_log, "w") as log:
+            self.processes.append(subprocess.Popen(
+                [str(kwin), f"--x11-display={self.display}", f"--socket={KWIN_SOCKET}",
+                 "--no-lockscreen", "--no-global-shortcuts", f"--width={self.width}",
+                 f"--height={self.height}"],
+                env=self.env, stdout=log, stderr=log))
+        wait_until(lambda: (self.scratch / KWIN_SOCKET).exists()
+                   and KWIN_SOCKET in self.tool("xwininfo", "-root", "-children"),
+                   30, "KWin to listen and show its screen", interval=0.2)
+        self.wait_settled()
+        # Ready once it shows a client's window: a probe's, gone again before the tests start.
+        bare = self.screenshot("bare")
+        probe = _start_probe(self, KWIN_SOCKET)
+        try:
+            wait_until(lambda: differs(self.screenshot("probe"), bare), 30,
+                       "KWin to show a probe window", interval=0.1)
+        finally:
+            probe.terminate()
+            probe.wait(5)
+        wait_until(lambda: not differs(self.screenshot("probe-gone"), bare), 30,
+                   "KWin to let its probe window go", interval=0.1)
+
+    def program_env(self):
+        env = dict(self.env, WAYLAND_DISPLAY=KWIN_SOCKET, QT_QPA_PLATFORM="wayland")
+        del env["DISPLAY"]
+        return env
+
+    def describe_focus(self):
+        return "unknown: KWin tells no client which window has the focus"
+
+    def describe_windows(self):
+        return "unknown: KWin tells no client of its windows"

@@ -5,9 +5,12 @@
 """A real X session for end-to-end tests: Xvfb, a window manager (openbox unless told), and the
 program, driven with xdotool the way a person would drive it, and looked at through screenshots.
 
-Every wait that times out says what the program printed, whether it still runs and which window
-had the focus, for each session open at the time."""
+Every wait that times out says, for each session open at the time, what the program printed,
+whether it still runs and which window had the focus, and names the files where it saved the
+whole screen and the window stack. Every tool whose output is read is checked for its exit
+status; a failed one says so, with what it printed."""
 
+import itertools
 import os
 import re
 import shutil
@@ -30,10 +33,34 @@ PRELOAD = os.environ.get("NUPERA_PRELOAD")
 PROBE = "nupera-e2e-probe"
 # The window manager the sessions run unless a test asks for another (or for none).
 WINDOW_MANAGER = os.environ.get("NUPERA_WINDOW_MANAGER", "openbox")
+# Where screenshots go: a folder of the test's own under CTest.
+SCREENSHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots")).resolve()
 
 
 class TimedOut(AssertionError):
     pass
+
+
+class ToolFailed(AssertionError):
+    pass
+
+
+def run_tool(command, env, ok_codes=(0,), timeout=60):
+    """Runs a tool whose output is read: its standard output, or a failure that says how it
+    ended and what it printed."""
+    try:
+        result = subprocess.run(command, env=env, capture_output=True, text=True,
+                                timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise ToolFailed(f"{' '.join(command)} gave no answer in {timeout} s") from None
+    if result.returncode not in ok_codes:
+        raise ToolFailed(f"{' '.join(command)} exited with status {result.returncode}:"
+                         f" {result.stderr.strip() or '(nothing on its standard error)'}")
+    return result.stdout
+
+
+# Numbers the evidence a timed-out wait leaves, unique within the test's process.
+_evidence_numbers = itertools.count(1)
 
 
 # The sessions open now, each able to say how things stand when a wait times out.
@@ -77,7 +104,13 @@ WINDOW_MANAGERS = {
                 " > \"$HOME/.fluxbox/init\" && printf '#!/bin/sh\\n' > \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && chmod +x \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && PATH=\"$HOME/.fluxbox/bin:$PATH\" exec fluxbox"],
+    # Plasma's, with Breeze's title bars; without compositing, so that the screen shows each
+    # window as it draws itself.
+    "kwin_x11": ["kwin_x11", "--replace"],
 }
+# Window managers that want a session bus, and what else their environment holds.
+WINDOW_MANAGER_BUS = {"kwin_x11"}
+WINDOW_MANAGER_ENV = {"kwin_x11": {"KWIN_COMPOSE": "N"}}
 
 
 def describe_threads(pid):
@@ -98,10 +131,13 @@ class XSession:
     """Xvfb with a window manager on a free display. Use as a context manager.
 
     window_manager: True for the tests' own (WINDOW_MANAGER), a name from WINDOW_MANAGERS, or
-    False for none."""
+    False for none. monitors: the screen split into monitors, each (name, width, height, x, y),
+    the first the primary one; None for the screen as one monitor."""
 
-    def __init__(self, width=1024, height=768, window_manager=True, extra_env=None):
-        self.width, self.height = width, height
+    def __init__(self, width=1024, height=768, window_manager=True, extra_env=None,
+                 monitors=None, depth=24):
+        self.width, self.height, self.depth = width, height, depth
+        self.monitors = monitors
         self.window_manager = WINDOW_MANAGER if window_manager is True else window_manager
         self.extra_env = extra_env or {}
         self.processes = []
@@ -125,7 +161,7 @@ class XSession:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+             f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -145,11 +181,40 @@ class XSession:
         # bindings, and a shortcut typed meanwhile (Alt+F4) goes to the focused window instead.
         # One key on the bare server, before any client listens, makes that switch for good.
         self.tool("xdotool", "key", "shift", check=True)
+        if self.monitors:
+            self.split_into_monitors()
         if self.window_manager:
+            env = dict(self.env, **WINDOW_MANAGER_ENV.get(self.window_manager, {}))
+            if self.window_manager in WINDOW_MANAGER_BUS:
+                env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
             self.processes.append(subprocess.Popen(
-                WINDOW_MANAGERS[self.window_manager], env=self.env,
+                WINDOW_MANAGERS[self.window_manager], env=env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
             self.wait_for_window_manager()
+
+    def split_into_monitors(self):
+        """RandR monitors over the one screen, before any client reads them. The first takes
+        the screen's output, so that no monitor of the whole screen is left beside them."""
+        for number, (name, width, height, x, y) in enumerate(self.monitors):
+            # About 96 dpi: millimetres as a monitor of that size would have them.
+            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}"
+            self.tool("xrandr", "--setmonitor", f"*{name}" if number == 0 else name, geometry,
+                      "screen" if number == 0 else "none", check=True)
+        listed = self.tool("xrandr", "--listmonitors", check=True)
+        if f"Monitors: {len(self.monitors)}" not in listed:
+            raise AssertionError(f"the X server did not take the monitors: {listed}")
+
+    def start_bus(self):
+        """A session bus of the session's own, ended with it; yields its address."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+        self.processes.append(bus)
+        address = bus.stdout.readline().strip()
+        bus.stdout.close()
+        if not address:
+            raise AssertionError(f"dbus-daemon gave no address (status {bus.poll()})")
+        return address
 
     def client_list(self):
         """The windows the window manager manages, from its _NET_CLIENT_LIST."""
@@ -170,12 +235,11 @@ class XSession:
             try:
                 until = min(time.monotonic() + patience, deadline)
                 while time.monotonic() < until:
-                    probes = [wid for wid in self.client_list()
-                              if PROBE in self.property(wid, "WM_NAME")]
+                    probes = set(self.search("--name", f"^{PROBE}$")) & set(self.client_list())
                     if probes:
                         probe.terminate()
                         probe.wait(5)
-                        wait_until(lambda: not set(probes) & set(self.client_list()), 30,
+                        wait_until(lambda: not probes & set(self.client_list()), 30,
                                    f"{self.window_manager} to let its probe window go")
                         return
                     time.sleep(0.05)
@@ -203,9 +267,12 @@ class XSession:
         return False
 
     def describe(self):
-        """How things stand: the program's state and what it printed, and the focus."""
+        """How things stand: the program's state and what it printed, the focus, and the files
+        the whole screen and the window stack are saved in."""
         lines = [f"-- session on display {self.display}"
                  f" ({self.window_manager or 'no window manager'})"]
+        lines.extend(self.save_evidence())
+        lines.append(f"focus: {self.unless_unknown(self.describe_focus)}")
         if self.program is None:
             lines.append("program: not started")
         else:
@@ -214,8 +281,7 @@ class XSession:
                          + ("still running" if status is None else f"ended with status {status}"))
             if status is None:
                 lines.append(f"program's threads: {describe_threads(self.program.pid)}")
-            lines.append(f"focus: {self.describe_focus()}")
-            lines.append(f"program's windows: {self.describe_windows()}")
+            lines.append(f"program's windows: {self.unless_unknown(self.describe_windows)}")
             try:
                 printed = self.program_stderr()
             except OSError as error:
@@ -224,29 +290,53 @@ class XSession:
                                                          else " (nothing)"))
         return "\n".join(lines)
 
-    def describe_focus(self):
+    @staticmethod
+    def unless_unknown(describe):
         try:
-            wid = self.focused_window()
-            if wid is None:
-                return "no window"
-            name = self.tool("xdotool", "getwindowname", str(wid)).strip()
-            return f"window {wid:#x} {name!r}"
-        except (OSError, subprocess.SubprocessError) as error:
+            return describe()
+        except (OSError, AssertionError) as error:
             return f"unknown ({error})"
+
+    def save_evidence(self):
+        """Saves the whole screen (a nested compositor's too: it fills the X screen) and the
+        window stack as they are now; yields lines naming the files."""
+        SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+        stem = SCREENSHOTS / (f"timed-out-{os.getpid()}-{next(_evidence_numbers)}"
+                              f"-display-{self.display.lstrip(':')}")
+        lines = []
+        try:
+            ImageGrab.grab(xdisplay=self.display).save(f"{stem}.png")
+            lines.append(f"the whole screen: {stem}.png")
+        except OSError as error:
+            lines.append(f"the whole screen: not saved ({error})")
+        try:
+            Path(f"{stem}-windows.txt").write_text(self.window_stack())
+            lines.append(f"the window stack: {stem}-windows.txt")
+        except (OSError, AssertionError) as error:
+            lines.append(f"the window stack: not saved ({error})")
+        return lines
+
+    def window_stack(self):
+        """The window manager's stacking order (bottom first) and the X server's window tree."""
+        return (self.property("root", "_NET_CLIENT_LIST_STACKING") + "\n\n"
+                + self.tool("xwininfo", "-root", "-tree"))
+
+    def describe_focus(self):
+        wid = self.focused_window()
+        if wid is None:
+            return "no window"
+        name = self.tool("xdotool", "getwindowname", str(wid)).strip()
+        return f"window {wid:#x} {name!r}"
 
     def describe_windows(self):
         """The program's X windows: id, title and whether each is on the screen."""
-        try:
-            found = self.tool("xdotool", "search", "--pid", str(self.program.pid)).split()
-            described = []
-            for wid in map(int, found):
-                name = self.tool("xdotool", "getwindowname", str(wid)).strip()
-                state = "viewable" if "IsViewable" in self.tool("xwininfo", "-id", str(wid)) \
-                    else "not viewable"
-                described.append(f"{wid:#x} {name!r} {state}")
-            return ", ".join(described) or "none"
-        except (OSError, subprocess.SubprocessError) as error:
-            return f"unknown ({error})"
+        described = []
+        for wid in self.search("--pid", str(self.program.pid)):
+            name = self.tool("xdotool", "getwindowname", str(wid)).strip()
+            state = "viewable" if "IsViewable" in self.tool("xwininfo", "-id", str(wid)) \
+                else "not viewable"
+            described.append(f"{wid:#x} {name!r} {state}")
+        return ", ".join(described) or "none"
 
     def focused_window(self):
         """The window that has the keyboard focus (the X server's answer), or None."""
@@ -258,10 +348,23 @@ class XSession:
         wait_until(lambda: self.focused_window() == wid, timeout,
                    f"window {wid:#x} to have the focus", interval=0.1)
 
-    def tool(self, *command, check=False):
-        result = subprocess.run(command, env=self.env, capture_output=True, text=True,
-                                check=check)
-        return result.stdout
+    def tool(self, *command, check=True):
+        """A tool run on the session's display: its standard output; a failure if it fails."""
+        del check  # always: a failed tool's empty output says nothing
+        return run_tool(command, self.env)
+
+    def search(self, *criteria):
+        """The windows xdotool's search finds (it ends with status 1 when it finds none)."""
+        found = run_tool(["xdotool", "search", *criteria], self.env, ok_codes=(0, 1))
+        return [int(wid) for wid in found.split()]
+
+    def work_area(self):
+        """(left, top, width, height) of the desktop less the window manager's panels: its
+        _NET_WORKAREA, or the whole screen where it sets none (KWin)."""
+        workarea = self.property("root", "_NET_WORKAREA").partition("=")[2]
+        if not workarea:
+            return 0, 0, self.width, self.height
+        return tuple(int(v) for v in workarea.split(",")[:4])
 
     def program_env(self):
         """The environment the program starts in."""
@@ -288,9 +391,8 @@ class XSession:
     def find_window(self, title=WINDOW_TITLE, timeout=30):
         """The id of the mapped window with this title."""
         def mapped():
-            for wid in self.tool("xdotool", "search", "--onlyvisible", "--name",
-                                 f"^{title}$").split():
-                return int(wid)
+            for wid in self.search("--onlyvisible", "--name", f"^{title}$"):
+                return wid
             return None
         return wait_until(mapped, timeout, f"a window titled {title!r}")
 
@@ -317,6 +419,23 @@ class XSession:
             if line.strip().startswith("Parent window id:"):
                 return int(line.split(":")[1].split()[0], 16)
         return None
+
+    def frame_extents(self, wid):
+        """(left, right, top, bottom): how far the window manager's frame reaches beyond the
+        client area. From _NET_FRAME_EXTENTS, or where a window manager sets none on a window it
+        draws no frame around (KWin), from the frame it put the window in, the top-most window
+        below the root."""
+        extents = self.property(wid, "_NET_FRAME_EXTENTS").partition("=")[2]
+        if extents:
+            return tuple(int(v) for v in extents.split(","))
+        outer = wid
+        root = int(self.tool("xwininfo", "-root", check=True).split("Window id:")[1].split()[0],
+                   16)
+        while (parent := self.frame_of(outer)) not in (None, root):
+            outer = parent
+        x, y, width, height = self.geometry(wid)
+        fx, fy, fwidth, fheight = self.geometry(outer)
+        return x - fx, fx + fwidth - x - width, y - fy, fy + fheight - y - height
 
     def wait_painted(self, wid, timeout=30):
         """Waits until the window shows its first frame: until then it is one flat colour."""

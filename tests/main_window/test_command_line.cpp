@@ -15,10 +15,10 @@
 namespace {
 
 const startup::CommandLineIdentity kIdentity{.name = "nupera-bench",
-                                        .version = "1.00",
-                                        .summary = "A toy benchmark.",
-                                        .copyright = "2026 nupera-bench authors",
-                                        .license = "License MIT."};
+                                             .version = "1.00",
+                                             .summary = "A toy benchmark.",
+                                             .copyright = "2026 nupera-bench authors",
+                                             .license = "License MIT."};
 
 startup::CommandLineAnswer read(const QStringList& arguments) {
     std::vector<std::string> argv{"/usr/games/nupera-bench"};

@@ -25,7 +25,7 @@ const QRect kVersionLabel(8, 48, 81, 25);
 constexpr int kDarkBelow = 96; // grey level under which a pixel counts as ink
 
 QImage shown(const char* window, const QRect& area) {
-    return windowNamed(window)->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    return rgb(windowNamed(window)->grab(area).toImage());
 }
 
 int darkPixels(const QImage& image) {
@@ -72,9 +72,8 @@ private slots:
     void initTestCase() {
         lightPalette_ = QApplication::palette();
         light_ = drawTexts();
-        const QImage frame2 = QImage(QStringLiteral(":/pictures/frame2.png"))
-                                  .convertToFormat(QImage::Format_RGB32)
-                                  .copy(kResultLine);
+        const QImage frame2 =
+            rgb(QImage(QStringLiteral(":/pictures/frame2.png"))).copy(kResultLine);
         frameInk_ = darkPixels(frame2);
         // The light theme's text is what the pictures were made for: plainly dark ink.
         QVERIFY2(darkPixels(light_.resultLine) > frameInk_ + 150,

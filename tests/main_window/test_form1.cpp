@@ -5,13 +5,13 @@
 // The real main window under Qt's offscreen platform, driven through real clicks.
 
 #include "main_window/form1.h"
+#include "pass_with_action.h"
 #include "scripted_clock.h"
 #include "ui/windowing.h"
 #include "windows.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -34,11 +34,11 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 QImage picture(const char* resource) {
-    return QImage(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
+    return rgb(QImage(QString::fromLatin1(resource)));
 }
 
-QImage grabClient(Form1&) {
-    return mainWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+QImage grabClient() {
+    return rgb(mainWindow()->grab().toImage());
 }
 
 // The columns of `area` where the window differs from the bare picture: the text's ink.
@@ -54,10 +54,6 @@ std::optional<std::pair<int, int>> inkColumns(const QImage& window, const QImage
         }
     }
     return ink;
-}
-
-QPushButton* startButton(Form1&) {
-    return mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
 }
 
 // The heap in use: glibc's count, or the sanitizer's allocator under AddressSanitizer, which
@@ -91,40 +87,6 @@ private slots:
         QCOMPARE(window->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
     }
 
-    void controlsSitWhereTheLayoutPutsThem_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Command1") << "Command1" << QRect(0, 224, 225, 33);
-        QTest::newRow("Label1") << "Label1" << QRect(0, 184, 225, 33);
-    }
-    void controlsSitWhereTheLayoutPutsThem() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        ScriptedClock clock({});
-        Form1 form(clock);
-        auto* control = mainWindow()->findChild<QWidget*>(name);
-        QVERIFY(control != nullptr);
-        QCOMPARE(control->geometry(), geometry);
-    }
-
-    void fontsResolveToTheIpaGothicFaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<qreal>("pointSize");
-        QTest::newRow("Command1") << "Command1" << 15.75;
-        QTest::newRow("Label1") << "Label1" << 21.75;
-    }
-    void fontsResolveToTheIpaGothicFaces() {
-        QFETCH(QString, name);
-        QFETCH(qreal, pointSize);
-        ScriptedClock clock({});
-        Form1 form(clock);
-        auto* control = mainWindow()->findChild<QWidget*>(name);
-        // The layout's "ＭＳ Ｐゴシック" renders as its first free substitute.
-        QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("IPAPGothic"));
-        QCOMPARE(control->font().pointSizeF(), pointSize);
-        QCOMPARE(control->font().weight(), QFont::Normal);
-    }
-
     void startsOnFrameZeroWithAnEmptyResultLineAndAsciiStartFocused() {
         ScriptedClock clock({});
         Form1 form(clock);
@@ -132,10 +94,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
         QCOMPARE(frameShown(), 0);
         QCOMPARE(form.Label1.text(), std::string_view());
-        QCOMPARE(startButton(form)->text(), QStringLiteral("START"));
-        QCOMPARE(QApplication::focusWidget(), startButton(form));
+        QCOMPARE(startButton()->text(), QStringLiteral("START"));
+        QCOMPARE(QApplication::focusWidget(), startButton());
         // Only START takes the focus; the holders stay off the visible window.
-        QCOMPARE(grabClient(form).copy(kPicture), picture(":/pictures/frame0.png"));
+        QCOMPARE(grabClient().copy(kPicture), picture(":/pictures/frame0.png"));
     }
 
     void aClickRunsAPassThatTheWindowShowsStepByStep() {
@@ -151,10 +113,10 @@ private slots:
         clock.onReading([&](std::int64_t reading) {
             if (reading > 0) {
                 seen.push_back(
-                    {startButton(form)->text(), std::string(form.Label1.text()), frameShown()});
+                    {startButton()->text(), std::string(form.Label1.text()), frameShown()});
             }
         });
-        QTest::mouseClick(startButton(form), Qt::LeftButton);
+        QTest::mouseClick(startButton(), Qt::LeftButton);
 
         QCOMPARE(static_cast<int>(seen.size()), 31);
         for (const Seen& step : seen) {
@@ -167,11 +129,11 @@ private slots:
         QCOMPARE(seen[10].label, std::string("1"));
         QCOMPARE(seen[30].label, std::string("2"));
 
-        QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
+        QCOMPARE(startButton()->text(), QStringLiteral("ＳＴＡＲＴ"));
         QCOMPARE(form.Label1.text(), std::string_view("2杯たべたよ☆"));
         QCOMPARE(frameShown(), 2);
         QCOMPARE(form.frameStep, 9);
-        const QImage shown = grabClient(form);
+        const QImage shown = grabClient();
         QCOMPARE(shown.copy(0, 0, 224, 184), picture(":/pictures/frame2.png").copy(0, 0, 224, 184));
     }
 
@@ -192,15 +154,8 @@ private slots:
     }
 
     void inputQueuedDuringAPassIsThrownAway() {
-        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
-        Form1 form(clock);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        QPushButton* button = startButton(form);
-        clock.onReading([&](std::int64_t reading) {
-            if (reading != 20) {
-                return;
-            }
+        PassWithAction pass([] {
+            QPushButton* button = startButton();
             const QPointF centre = QRectF(button->rect()).center();
             for (int i = 0; i < 3; ++i) {
                 QCoreApplication::postEvent(
@@ -217,10 +172,15 @@ private slots:
                     button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
             }
         });
+        Form1 form(pass.clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QPushButton* button = startButton();
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(clock.readings(), std::int64_t{52}); // one pass; a second would read again
+        QVERIFY(pass.acted);
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
         QVERIFY(!button->isDown());
     }
 
@@ -235,17 +195,8 @@ private slots:
     }
     void aSecondHandlerDuringAPassIsRefusedWhateverItsPath() {
         QFETCH(QString, path);
-        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
-        Form1 form(clock);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        QPushButton* button = startButton(form);
-        bool asked = false;
-        clock.onReading([&](std::int64_t reading) {
-            if (reading != 20) {
-                return;
-            }
-            asked = true;
+        PassWithAction pass([&] {
+            QPushButton* button = startButton();
             if (path == QStringLiteral("call")) {
                 button->click();
             } else if (path == QStringLiteral("press")) {
@@ -270,12 +221,17 @@ private slots:
                 QTRY_VERIFY(fired);
             }
         });
+        Form1 form(pass.clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QPushButton* button = startButton();
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(asked);
-        QCOMPARE(clock.readings(), std::int64_t{52}); // a pass inside would have read on
+        QVERIFY(pass.acted);
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
         QCOMPARE(form.stopSecond.view(), std::string_view("10"));
-        QCOMPARE(form.Label1.text(), std::string_view("4杯たべたよ☆")); // 51 steps: 4 bowls
-        QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
+        static_assert(PassWithAction::kSteps / 11 == 4); // a bowl every eleven steps
+        QCOMPARE(form.Label1.text(), std::string_view("4杯たべたよ☆"));
+        QCOMPARE(startButton()->text(), QStringLiteral("ＳＴＡＲＴ"));
 
         // Once the pass is over, the same path runs a pass again.
         ScriptedClock next({{"12:00:20", 1}, {"12:00:30", 1}});
@@ -286,13 +242,9 @@ private slots:
     // Input made during a pass never acts, however late it is delivered: it is judged by its
     // own stamp against the moment the pass returned, not by when it arrives.
     void inputMadeDuringAPassNeverActsHoweverLateItArrives() {
-        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
-        Form1 form(clock);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        QPushButton* button = startButton(form);
-        const QPointF centre = QRectF(button->rect()).center();
-        const auto clickStamped = [&](ulong stamp) {
+        const auto clickStamped = [](ulong stamp) {
+            QPushButton* button = startButton();
+            const QPointF centre = QRectF(button->rect()).center();
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 auto* event = new QMouseEvent(
                     type, centre, button->mapToGlobal(centre), Qt::LeftButton,
@@ -304,22 +256,27 @@ private slots:
         };
         // The window system's stamps, as a test makes them: they only grow.
         const ulong madeDuringThePass = static_cast<ulong>(QTest::lastMouseTimestamp) + 10'000;
-        clock.onReading([&](std::int64_t reading) {
-            if (reading == 20) {
-                // A press the window system delivers at once: held back, and its stamp seen.
-                QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
-                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                press.setTimestamp(madeDuringThePass);
-                QCoreApplication::sendEvent(button, &press);
-            }
+        PassWithAction pass([&] {
+            // A press the window system delivers at once: held back, and its stamp seen.
+            QPushButton* button = startButton();
+            const QPointF centre = QRectF(button->rect()).center();
+            QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            press.setTimestamp(madeDuringThePass);
+            QCoreApplication::sendEvent(button, &press);
         });
+        Form1 form(pass.clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QPushButton* button = startButton();
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clock.readings(), std::int64_t{52});
+        QVERIFY(pass.acted);
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
 
         // After the pass: a click made during it arrives only now, and does nothing.
         clickStamped(madeDuringThePass);
         QCoreApplication::processEvents();
-        QCOMPARE(clock.readings(), std::int64_t{52});
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
         QVERIFY(!button->isDown());
 
         // A click made after the pass runs one.
@@ -335,6 +292,8 @@ private slots:
         QTest::newRow("short score, right-aligned") << "1" << false;
         QTest::newRow("nine digits") << "123456789杯たべたよ☆" << true;
         QTest::newRow("twelve digits") << "123456789012杯たべたよ☆" << true;
+        // A count alone is drawn from its digits' glyphs, not by the text layout.
+        QTest::newRow("nineteen digits, the count alone") << "1234567890123456789" << true;
     }
     void aResultLineTooWideForTheLabelIsNarrowedNotCut() {
         QFETCH(QString, text);
@@ -342,9 +301,9 @@ private slots:
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
-        const QImage bare = grabClient(form);
+        const QImage bare = grabClient();
         form.Label1.setText(text.toStdString());
-        const auto ink = inkColumns(grabClient(form), bare, kLabel);
+        const auto ink = inkColumns(grabClient(), bare, kLabel);
         QVERIFY(ink.has_value());
         QVERIFY2(ink->second >= 215, "the text does not reach the right edge");
         QVERIFY2(ink->second <= 224, "the text runs past the label");
@@ -356,12 +315,38 @@ private slots:
         }
     }
 
+    // Every length up to the label's room, each byte where it belongs: the copy moves a text in
+    // pieces of a size that depends on its length.
+    void theResultLineHoldsEveryTextItsRoomTakes_data() {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray distinct =
+            "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-";
+        QCOMPARE(distinct.size(), qsizetype{ui::Label::kTextRoom});
+        for (qsizetype length = 0; length <= distinct.size(); ++length) {
+            QTest::addRow("%lld bytes", static_cast<long long>(length)) << distinct.left(length);
+        }
+        // The widest score a pass can show.
+        QTest::newRow("the largest count and its suffix")
+            << QByteArray("9223372036854775807杯たべたよ☆");
+    }
+    void theResultLineHoldsEveryTextItsRoomTakes() {
+        QFETCH(QByteArray, text);
+        ScriptedClock clock({});
+        Form1 form(clock);
+        form.Label1.setText(std::string(ui::Label::kTextRoom, '#'));
+        form.Label1.setText(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        QCOMPARE(QByteArray(form.Label1.text().data(),
+                            static_cast<qsizetype>(form.Label1.text().size())),
+                 text);
+    }
+
     void theResultLineIsTransparentOverThePicture() {
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
         form.Label1.setText("1");
-        const QImage shown = grabClient(form);
+        const QImage shown = grabClient();
         const QImage frame0 = picture(":/pictures/frame0.png");
         // Left of the digit the label shows the picture itself.
         QCOMPARE(shown.copy(0, 184, 150, 33), frame0.copy(0, 184, 150, 33));
@@ -379,7 +364,7 @@ private slots:
         Form1 form(clock);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow())); // its backing store made
-        QPushButton* button = startButton(form);
+        QPushButton* button = startButton();
         for (int pass = 0; pass < kWarmUp; ++pass) {
             QTest::mouseClick(button, Qt::LeftButton);
         }
@@ -390,7 +375,7 @@ private slots:
         const std::size_t after = heapInUse();
         QVERIFY2(after <= before + 64 * 1024,
                  qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(after - before)));
-        QCOMPARE(startButton(form)->text(), QStringLiteral("ＳＴＡＲＴ"));
+        QCOMPARE(startButton()->text(), QStringLiteral("ＳＴＡＲＴ"));
         QVERIFY(form.Label1.text().ends_with("杯たべたよ☆"));
     }
 

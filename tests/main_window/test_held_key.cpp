@@ -6,6 +6,7 @@
 // window as each window system delivers them: one press and release is at most one pass.
 
 #include "main_window/form1.h"
+#include "pass_with_action.h"
 #include "scripted_clock.h"
 #include "ui/windowing.h"
 #include "windows.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdint>
@@ -35,12 +37,13 @@ quint32 scanCodeOf(Qt::Key key) {
     return key == Qt::Key_Space ? 65 : 36;
 }
 
-// A key event as the window system delivers it: to the window, stamped.
-void deliver(QEvent::Type type, Qt::Key key, ulong stamp, bool repeated = false) {
+// A key event as the window system delivers it: to a window (the main one unless told), stamped.
+void deliver(QEvent::Type type, Qt::Key key, ulong stamp, bool repeated = false,
+             QWindow* window = nullptr) {
     QKeyEvent event(type, key, Qt::NoModifier, scanCodeOf(key), 0, 0,
                     key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"), repeated);
     event.setTimestamp(stamp);
-    QCoreApplication::sendEvent(mainWindow()->windowHandle(), &event);
+    QCoreApplication::sendEvent(window != nullptr ? window : mainWindow()->windowHandle(), &event);
 }
 
 // The key goes down at `from` and repeats `repeats` times after the usual delay, 40 ms apart, but
@@ -55,10 +58,6 @@ ulong hold(Qt::Key key, ulong from, int repeats, Repeats style) {
         deliver(QEvent::KeyPress, key, stamp, style == Repeats::MarkedPairs);
     }
     return stamp;
-}
-
-QPushButton* startButton() {
-    return mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1"));
 }
 
 // A stamp later than any the toolkit has given: the window system's stamps only grow.
@@ -115,25 +114,21 @@ private slots:
     // A key pressed during a pass and still held when it ends repeats into the idle window;
     // the repeats and the release are the same gesture, which never acts.
     void aKeyPressedDuringAPassAndHeldAfterItStartsNoPass() {
-        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
-        Form1 form(clock);
+        const ulong pressedAt = freshStamp();
+        PassWithAction pass([&] { deliver(QEvent::KeyPress, Qt::Key_Space, pressedAt); });
+        Form1 form(pass.clock);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        const ulong pressedAt = freshStamp();
-        clock.onReading([&](std::int64_t reading) {
-            if (reading == 20) {
-                deliver(QEvent::KeyPress, Qt::Key_Space, pressedAt);
-            }
-        });
         startButton()->click();
-        QCOMPARE(clock.readings(), std::int64_t{52});
+        QVERIFY(pass.acted);
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
 
         ulong stamp = pressedAt + 10'000; // the pass is long over
         for (int repeat = 0; repeat < 10; ++repeat, stamp += 40) {
             deliver(QEvent::KeyPress, Qt::Key_Space, stamp);
         }
         deliver(QEvent::KeyRelease, Qt::Key_Space, stamp);
-        QCOMPARE(clock.readings(), std::int64_t{52});
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
         QVERIFY(!startButton()->isDown());
     }
 
@@ -154,6 +149,38 @@ private slots:
         ScriptedClock next({{"12:00:20", 1}, {"12:00:30", 1}});
         deliver(QEvent::KeyPress, Qt::Key_Return, freshStamp());
         QCOMPARE(next.readings(), std::int64_t{2});
+    }
+
+    // Enter closes the version window on its press, and its release goes to another window or
+    // to none: pressed on the main window afterwards, it is a press of its own and runs a pass.
+    void aKeyThatClosedTheVersionWindowPressesStartAfterwards() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        deliver(QEvent::KeyRelease, Qt::Key_Return, freshStamp()); // up, whatever went before
+        bool closedByThePress = false;
+        QTimer opened;
+        opened.setInterval(1);
+        QObject::connect(&opened, &QTimer::timeout, [&] {
+            QWidget* verinfo = windowNamed("Pverinfo");
+            if (verinfo == nullptr || !verinfo->isActiveWindow()) {
+                return;
+            }
+            opened.stop();
+            deliver(QEvent::KeyPress, Qt::Key_Return, freshStamp(), false, verinfo->windowHandle());
+            closedByThePress = !verinfo->isVisible();
+            verinfo->close(); // never leave the test waiting on it
+        });
+        opened.start();
+        form.gver_Click();
+        QVERIFY(closedByThePress);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), mainWindow()->windowHandle());
+
+        const ulong again = freshStamp();
+        deliver(QEvent::KeyPress, Qt::Key_Return, again);
+        deliver(QEvent::KeyRelease, Qt::Key_Return, again + 90);
+        QCOMPARE(clock.readings(), std::int64_t{2});
     }
 };
 

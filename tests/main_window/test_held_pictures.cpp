@@ -8,6 +8,7 @@
 #include "main_window/form1.h"
 #include "scripted_clock.h"
 #include "ui/windowing.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,21 +17,8 @@
 
 namespace {
 
-QWidget* mainWindowWidget() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("Form1")) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-QImage rgb(const QImage& image) {
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 QImage shownPicture() {
-    return rgb(mainWindowWidget()->grab().toImage()).copy(0, 0, 224, 224);
+    return rgb(mainWindow()->grab().toImage()).copy(0, 0, 224, 224);
 }
 
 } // namespace
@@ -66,7 +54,7 @@ private slots:
         QVERIFY(form.Image1[1].picture()->isNull());
         QVERIFY(form.Image1[2].picture()->isNull());
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindowWidget()));
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         QTRY_VERIFY(!form.Image1[1].picture()->isNull() && !form.Image1[2].picture()->isNull());
         QCOMPARE(rgb(form.Image1[1].picture()->toImage()),
                  rgb(QImage(QStringLiteral(":/pictures/frame1.png"))));

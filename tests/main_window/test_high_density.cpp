@@ -26,12 +26,6 @@ qreal density() {
     return qApp->devicePixelRatio();
 }
 
-QImage rgb(const QImage& image) {
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
-    converted.setDevicePixelRatio(1);
-    return converted;
-}
-
 QImage grabClient(Form1&) {
     return rgb(mainWindow()->grab().toImage());
 }

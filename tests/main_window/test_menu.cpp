@@ -6,6 +6,7 @@
 // presses on the windows.
 
 #include "main_window/form1.h"
+#include "pass_with_action.h"
 #include "scripted_clock.h"
 #include "ui/windowing.h"
 #include "version_window/pverinfo.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QFontInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,39 +77,6 @@ private:
     std::optional<int> pick_;
 };
 
-// Runs `inspect` on the version window once it is on the screen, modally; `inspect` closes it.
-// Yields whether it ran.
-class WhenVersionWindowOpens final {
-public:
-    explicit WhenVersionWindowOpens(std::function<void(QWidget*)> inspect)
-        : inspect_(std::move(inspect)) {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* shown : QApplication::topLevelWidgets()) {
-                // A person acts on the window once it has the focus, not as soon as it is mapped.
-                if (shown->objectName() == QStringLiteral("Pverinfo") && shown->isVisible() &&
-                    shown->isActiveWindow()) {
-                    timer_.stop();
-                    ran = true;
-                    QPointer<QWidget> window = shown;
-                    inspect_(shown);
-                    if (window) {
-                        window->close(); // never leave a test waiting on a window left open
-                    }
-                    return;
-                }
-            }
-        });
-        timer_.start();
-    }
-
-    bool ran = false;
-
-private:
-    std::function<void(QWidget*)> inspect_;
-    QTimer timer_;
-};
-
 QWidget* control(QWidget* window, const char* name) {
     return window->findChild<QWidget*>(QString::fromLatin1(name));
 }
@@ -119,7 +86,7 @@ QPushButton* okButton(QWidget* verinfo) {
 }
 
 QImage grab(QWidget* widget) {
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return rgb(widget->grab().toImage());
 }
 
 void press(QWidget* window, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -134,58 +101,33 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void mouseDownGivesButtonCodeShiftStateAndPosition_data() {
-        QTest::addColumn<int>("button");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<int>("shift");
-        QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::NoModifier) << 1 << 0;
-        QTest::newRow("right") << int(Qt::RightButton) << int(Qt::NoModifier) << 2 << 0;
-        QTest::newRow("middle") << int(Qt::MiddleButton) << int(Qt::NoModifier) << 4 << 0;
-        QTest::newRow("shift+ctrl right")
-            << int(Qt::RightButton) << int(Qt::ShiftModifier | Qt::ControlModifier) << 2 << 3;
-        QTest::newRow("alt left") << int(Qt::LeftButton) << int(Qt::AltModifier) << 1 << 4;
-    }
-    void mouseDownGivesButtonCodeShiftStateAndPosition() {
-        QFETCH(int, button);
-        QFETCH(int, modifiers);
-        QFETCH(int, code);
-        QFETCH(int, shift);
-        ui::Window window({.name = "Probe",
-                           .title = "probe",
-                           .border = ui::Border::FixedSingle,
-                           .taskbarEntry = true,
-                           .placement = ui::Placement::CenterScreen,
-                           .clientSize = {100, 80},
-                           .background = "",
-                           .icon = ""});
-        struct Seen {
-            int button, shift, x, y;
-        };
-        std::vector<Seen> seen;
-        window.onMouseDown([&](int b, int s, int x, int y) { seen.push_back({b, s, x, y}); });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(windowNamed("Probe")));
-        press(windowNamed("Probe"), static_cast<Qt::MouseButton>(button),
-              static_cast<Qt::KeyboardModifiers>(modifiers), QPoint(30, 41));
-        QCOMPARE(static_cast<int>(seen.size()), 1);
-        QCOMPARE(seen[0].button, code);
-        QCOMPARE(seen[0].shift, shift);
-        QCOMPARE(QPoint(seen[0].x, seen[0].y), QPoint(30, 41));
-    }
-
+    // The button alone decides: the shift keys held and where on the surface change nothing.
     void onlyARightPressOnTheSurfaceOpensTheMenu_data() {
         QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("left on the picture") << int(Qt::LeftButton) << kOnPicture << false;
-        QTest::newRow("middle on the picture") << int(Qt::MiddleButton) << kOnPicture << false;
-        QTest::newRow("right on the picture") << int(Qt::RightButton) << kOnPicture << true;
-        QTest::newRow("right on START") << int(Qt::RightButton) << kOnStart << false;
-        QTest::newRow("right on the result line") << int(Qt::RightButton) << kOnResultLine << true;
+        const int none = Qt::NoModifier;
+        QTest::newRow("left on the picture") << int(Qt::LeftButton) << none << kOnPicture << false;
+        QTest::newRow("middle on the picture")
+            << int(Qt::MiddleButton) << none << kOnPicture << false;
+        QTest::newRow("right on the picture") << int(Qt::RightButton) << none << kOnPicture << true;
+        QTest::newRow("right on START") << int(Qt::RightButton) << none << kOnStart << false;
+        QTest::newRow("right on the result line")
+            << int(Qt::RightButton) << none << kOnResultLine << true;
+        QTest::newRow("Shift+Ctrl right on the picture")
+            << int(Qt::RightButton) << int(Qt::ShiftModifier | Qt::ControlModifier) << kOnPicture
+            << true;
+        QTest::newRow("Alt right near the corner")
+            << int(Qt::RightButton) << int(Qt::AltModifier) << QPoint(1, 1) << true;
+        QTest::newRow("Shift left on the picture")
+            << int(Qt::LeftButton) << int(Qt::ShiftModifier) << kOnPicture << false;
+        QTest::newRow("Ctrl middle on the result line")
+            << int(Qt::MiddleButton) << int(Qt::ControlModifier) << kOnResultLine << false;
     }
     void onlyARightPressOnTheSurfaceOpensTheMenu() {
         QFETCH(int, button);
+        QFETCH(int, modifiers);
         QFETCH(QPoint, position);
         QFETCH(bool, opens);
         ScriptedClock clock({{"12:00:00", 1}, {"12:00:10", 1}});
@@ -193,7 +135,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
         MenuSpy spy(popupMenu());
-        press(mainWindow(), static_cast<Qt::MouseButton>(button), Qt::NoModifier, position);
+        press(mainWindow(), static_cast<Qt::MouseButton>(button),
+              static_cast<Qt::KeyboardModifiers>(modifiers), position);
         QCOMPARE(spy.openings, opens ? 1 : 0);
         if (opens) {
             QCOMPARE(spy.openedAt, spy.pointerAtOpening);
@@ -261,16 +204,8 @@ private slots:
     }
 
     void aRightPressDuringAPassOpensNoMenuAfterwards() {
-        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 50}, {"12:00:10", 1}});
-        Form1 form(clock);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        MenuSpy spy(popupMenu());
-        QWidget* surface = mainWindow();
-        clock.onReading([&](std::int64_t reading) {
-            if (reading != 20) {
-                return;
-            }
+        PassWithAction pass([] {
+            QWidget* surface = mainWindow();
             // Delivered at once and queued for later: neither may open the menu.
             press(surface, Qt::RightButton, Qt::NoModifier, kOnPicture);
             const QPointF at(kOnPicture);
@@ -281,10 +216,16 @@ private slots:
                 surface, new QMouseEvent(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at),
                                          Qt::RightButton, Qt::NoButton, Qt::NoModifier));
         });
+        Form1 form(pass.clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        MenuSpy spy(popupMenu());
+        QWidget* surface = mainWindow();
         QTest::mouseClick(control(surface, "Command1"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(clock.readings(), std::int64_t{52});
+        QVERIFY(pass.acted);
+        QCOMPARE(pass.clock.readings(), PassWithAction::kReadings);
         QCOMPARE(spy.openings, 0);
 
         // After the pass a right press opens it again.
@@ -336,8 +277,7 @@ private slots:
 
             // The banner from the top-left corner, around the label and the button.
             const QImage shown = grab(verinfo);
-            const QImage banner = QImage(QStringLiteral(":/pictures/version_banner.png"))
-                                      .convertToFormat(QImage::Format_RGB32);
+            const QImage banner = rgb(QImage(QStringLiteral(":/pictures/version_banner.png")));
             QCOMPARE(banner.size(), QSize(200, 120));
             QCOMPARE(shown.copy(0, 0, 197, 48), banner.copy(0, 0, 197, 48));
             QCOMPARE(shown.copy(100, 48, 50, 71), banner.copy(100, 48, 50, 71));
@@ -347,31 +287,11 @@ private slots:
         QVERIFY(opened.ran);
     }
 
-    void theVersionWindowsControlsSitWhereTheLayoutPutsThem_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Label1") << "Label1" << QRect(8, 48, 81, 25);
-        QTest::newRow("Command1") << "Command1" << QRect(152, 88, 33, 17);
-    }
-    void theVersionWindowsControlsSitWhereTheLayoutPutsThem() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        Pverinfo verinfo;
-        auto* widget = windowNamed("Pverinfo")->findChild<QWidget*>(name);
-        QVERIFY(widget != nullptr);
-        QCOMPARE(widget->geometry(), geometry);
-    }
-
-    void theNameLabelIsGothicCentredOnPeachAndWrapsWithoutLosingText() {
+    void theNameLabelIsCentredOnPeachAndWrapsWithoutLosingText() {
         Pverinfo verinfo;
         windowNamed("Pverinfo")->show();
         QWidget* label = control(windowNamed("Pverinfo"), "Label1");
         QCOMPARE(verinfo.Label1.text(), std::string_view("ぬぺらベンチver2.0"));
-        // The layout's "ＭＳ ゴシック" renders as its first free substitute.
-        QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("IPAGothic"));
-        QCOMPARE(label->font().pointSizeF(), 9.75);
-        QCOMPARE(label->font().weight(), QFont::Normal);
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 
         const QImage shown = grab(label);
         const QRgb peach = qRgb(255, 224, 192);
@@ -408,14 +328,13 @@ private slots:
         QVERIFY2(std::abs(left - (80 - right)) <= 2, "the text is not centred");
     }
 
-    void okHoldsTheFocusInTheToolkitsDefaultFont() {
+    void okHoldsTheFocus() {
         ScriptedClock clock({});
         Form1 form(clock);
         form.show();
         WhenVersionWindowOpens opened([](QWidget* verinfo) {
             QPushButton* ok = okButton(verinfo);
             QCOMPARE(ok->text(), QStringLiteral("OK"));
-            QCOMPARE(ok->font(), QApplication::font(ok));
             QTRY_COMPARE(QApplication::focusWidget(), ok);
             QTest::keyClick(ok, Qt::Key_Space);
         });
@@ -458,6 +377,9 @@ private slots:
         QVERIFY(opened.ran);
         QVERIFY2(shown.isNull(), "the version window outlived its closing");
         QVERIFY(mainWindow()->isVisible());
+        // The keyboard is back on START, as the window manager may not hand it back by itself.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), mainWindow()->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), control(mainWindow(), "Command1"));
     }
 
     void aSecondOpeningBuildsTheWindowAfresh() {

@@ -63,12 +63,6 @@ protected:
     }
 };
 
-QImage rgb(const QImage& image) {
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
-    converted.setDevicePixelRatio(1);
-    return converted;
-}
-
 // What the screen shows of the main window: the backing store's image, which the paints go
 // into and the platform shows (the offscreen platform's own grab cuts it to the layout size).
 QImage onScreen() {
@@ -183,8 +177,7 @@ private slots:
         // The line reaches one column past the picture, which shows the window's own colour.
         const qreal ratio = qApp->devicePixelRatio();
         const QPoint pastThePicture(qCeil(224 * ratio), qRound(200 * ratio));
-        QCOMPARE(onScreen().pixelColor(pastThePicture),
-                 mainWindow()->palette().window().color());
+        QCOMPARE(onScreen().pixelColor(pastThePicture), mainWindow()->palette().window().color());
     }
 
     // During a pass the frames come from the frame pacer, about sixty a second, however many
@@ -212,8 +205,7 @@ private slots:
             }
         });
         recorder.recording = true;
-        QTest::mouseClick(mainWindow()->findChild<QPushButton*>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(startButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
         recorder.recording = false;
 

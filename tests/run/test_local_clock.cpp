@@ -74,7 +74,7 @@ private slots:
     void theUsersLocaleDoesNotChangeTheText() {
         QFETCH(QString, locale);
         if (std::setlocale(LC_ALL, locale.toLatin1().constData()) == nullptr) {
-            QSKIP("the locale is not installed here (the suite compiles it with localedef)");
+            QFAIL("the locale is not in LOCPATH (run.locales_compiled compiles it there)");
         }
         useTimeZone("UTC");
         const std::time_t afternoon = 13 * 3600 + 5;

@@ -46,25 +46,54 @@ class DigitGlyphsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Drawn from the glyphs, a count looks as the text layout draws it, wherever the glyphs are
+    // trusted. Glyphs shaped one by one miss what the layout adds between letters: a font that
+    // spaces its letters is left to the layout, which draws a count as it draws any text.
     void aCountLooksAsTheTextLayoutDrawsIt_data() {
         QTest::addColumn<QString>("count");
         QTest::addColumn<qreal>("density");
+        QTest::addColumn<int>("spacingType");
+        QTest::addColumn<qreal>("letterSpacing");
+        QTest::addColumn<qreal>("wordSpacing");
+        QTest::addColumn<bool>("trusted");
+        const int absolute = QFont::AbsoluteSpacing;
+        const int percentage = QFont::PercentageSpacing;
         for (const qreal density : {1.0, 1.5, 2.0}) {
-            for (const char* count : {"0", "7", "10", "1234567", "12345679", "9876543210",
-                                      "111111111111"}) {
-                QTest::addRow("%s at %g", count, density) << QString::fromLatin1(count) << density;
+            for (const char* count :
+                 {"0", "7", "10", "1234567", "12345679", "9876543210", "111111111111"}) {
+                QTest::addRow("%s at %g", count, density)
+                    << QString::fromLatin1(count) << density << absolute << 0.0 << 0.0 << true;
             }
+            const QString count = QStringLiteral("1234567890");
+            QTest::addRow("letters 2 px further apart at %g", density)
+                << count << density << absolute << 2.0 << 0.0 << false;
+            QTest::addRow("letters 1 px closer at %g", density)
+                << count << density << absolute << -1.0 << 0.0 << false;
+            QTest::addRow("letters at 120 %% at %g", density)
+                << count << density << percentage << 120.0 << 0.0 << false;
+            // A count holds no space between words.
+            QTest::addRow("words 8 px further apart at %g", density)
+                << count << density << absolute << 0.0 << 8.0 << true;
         }
     }
     void aCountLooksAsTheTextLayoutDrawsIt() {
         QFETCH(QString, count);
         QFETCH(qreal, density);
-        const QFont font = resultLineFont();
+        QFETCH(int, spacingType);
+        QFETCH(qreal, letterSpacing);
+        QFETCH(qreal, wordSpacing);
+        QFETCH(bool, trusted);
+        QFont font = resultLineFont();
+        font.setLetterSpacing(static_cast<QFont::SpacingType>(spacingType), letterSpacing);
+        font.setWordSpacing(wordSpacing);
         QImage device(1, 1, QImage::Format_RGB32);
         device.setDevicePixelRatio(density);
         const ui::detail::DigitGlyphs digits(font, &device);
         const auto line = digits.layOut(count);
-        QVERIFY2(line, "the result line's font is trusted with its digits");
+        QCOMPARE(line.has_value(), trusted);
+        if (!line) {
+            return;
+        }
 
         QTextLayout layout(count, font, &device);
         layout.beginLayout();
@@ -73,8 +102,8 @@ private slots:
         QCOMPARE(line->advance, textLine.naturalTextWidth());
         // Right-aligned, as the result line is: a fractional start.
         const QPointF start(kWidth - line->advance, 0);
-        const QImage fromGlyphs =
-            rendered(density, [&](QPainter& painter) { painter.drawGlyphRun(start, line->glyphs); });
+        const QImage fromGlyphs = rendered(
+            density, [&](QPainter& painter) { painter.drawGlyphRun(start, line->glyphs); });
         const QImage fromLayout =
             rendered(density, [&](QPainter& painter) { textLine.draw(&painter, start); });
         QCOMPARE(fromGlyphs, fromLayout);

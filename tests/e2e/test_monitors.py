@@ -1,0 +1,149 @@
+# SPDX-FileCopyrightText: 2026 nupera-bench authors
+#
+# SPDX-License-Identifier: MIT
+
+"""The program on a desktop of two monitors of different sizes (RandR monitors over one Xvfb
+screen): the main window opens centred on the monitor under the pointer, and the version window
+opens over the main window on whichever monitor the main window was dragged to."""
+
+import os
+import sys
+import unittest
+from pathlib import Path
+
+from PIL import Image
+
+sys.path.insert(0, str(Path(__file__).parent))
+from test_menu import ON_PICTURE, VERSION_CLIENT, MenuSteps  # noqa: E402
+from xsession import (  # noqa: E402
+    BINARY, CLIENT, XSession, differs, save, wait_for_exit, wait_until)
+
+ASSETS = Path(__file__).resolve().parents[2] / "assets"
+SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
+
+# Each desktop: the screen's size and its monitors (name, width, height, x, y), the first the
+# primary one.
+SIDE_BY_SIDE = (3200, 1080, [("R", 1920, 1080, 1280, 0), ("L", 1280, 1024, 0, 0)])
+ONE_ABOVE_THE_OTHER = (1920, 2104, [("T", 1920, 1080, 0, 0), ("B", 1280, 1024, 320, 1080)])
+
+
+def monitor_box(monitor):
+    _, width, height, x, y = monitor
+    return x, y, x + width, y + height
+
+
+def inside(box, outer):
+    return outer[0] <= box[0] and outer[1] <= box[1] and box[2] <= outer[2] and box[3] <= outer[3]
+
+
+class TwoMonitorsTest(MenuSteps, unittest.TestCase):
+    def open_session(self, desktop, extra_env=None):
+        width, height, monitors = desktop
+        self.session = XSession(width, height, monitors=monitors, extra_env=extra_env).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.monitors = monitors
+
+    def start_with_pointer_at(self, pointer):
+        """Moves the pointer, starts the program and yields its main window once drawn."""
+        self.session.tool("xdotool", "mousemove", *map(str, pointer), check=True)
+        self.program = self.session.start(BINARY)
+        self.wid = self.session.find_window()
+        self.session.wait_painted(self.wid)
+        self.origin = self.session.geometry(self.wid)[:2]
+        return self.wid
+
+    def end_program(self):
+        self.program.terminate()
+        wait_for_exit(self.program, 30)
+
+    def work_area_of(self, monitor):
+        """The monitor's part of the desktop's work area."""
+        left, top, width, height = self.session.work_area()
+        x0, y0, x1, y1 = monitor_box(monitor)
+        return max(x0, left), max(y0, top), min(x1, left + width), min(y1, top + height)
+
+    def assert_centred_on(self, wid, monitor, size):
+        x, y, width, height = self.session.geometry(wid)
+        self.assertEqual((width, height), size)
+        left, top, right, bottom = self.work_area_of(monitor)
+        where = f"window at {(x, y, width, height)}, monitor {monitor[0]}'s work area " \
+                f"{(left, top, right, bottom)}"
+        self.assertLessEqual(abs(x - (left + (right - left - width) // 2)), 1, where)
+        self.assertLessEqual(abs(y - (top + (bottom - top - height) // 2)), 1, where)
+
+    def test_the_main_window_opens_centred_on_the_monitor_under_the_pointer(self):
+        for name, desktop in {"side by side": SIDE_BY_SIDE,
+                              "one above the other": ONE_ABOVE_THE_OTHER}.items():
+            self.open_session(desktop)
+            for monitor in self.monitors:
+                with self.subTest(desktop=name, pointer_on=monitor[0]):
+                    x0, y0, x1, y1 = monitor_box(monitor)
+                    self.start_with_pointer_at((x0 + 10, y1 - 10))
+                    self.assert_centred_on(self.wid, monitor, CLIENT)
+                    self.end_program()
+        # The pointer over neither monitor (below the left one, which is the shorter): the
+        # primary one.
+        self.open_session(SIDE_BY_SIDE)
+        with self.subTest(desktop="side by side", pointer_on="none"):
+            self.start_with_pointer_at((100, 1060))
+            self.assert_centred_on(self.wid, self.monitors[0], CLIENT)
+            self.end_program()
+
+    def test_twice_the_density_on_one_monitor(self):
+        # Qt names the screens after the monitors: the right one at twice the density. The
+        # window is twice the size there, crisp (its picture the twice-size render pixel for
+        # pixel), and on one monitor only.
+        self.open_session(SIDE_BY_SIDE, {"QT_SCREEN_SCALE_FACTORS": "R=2;L=1"})
+        right = self.monitors[0]
+        self.start_with_pointer_at((2000, 500))
+        self.assert_centred_on(self.wid, right, (CLIENT[0] * 2, CLIENT[1] * 2))
+        x, y = self.origin
+        shown = self.session.screenshot("dense").crop((x, y, x + 448, y + 448))
+        save(shown, SHOTS, "two-monitors-dense-window")
+        frame0 = Image.open(ASSETS / "frame0@2x.png").convert("RGB")
+        self.assertFalse(differs(shown, frame0), "the picture is not the twice-size render")
+
+    def test_the_version_window_opens_over_the_main_window_on_its_monitor(self):
+        self.open_session(SIDE_BY_SIDE)
+        right, left = self.monitors
+        self.start_with_pointer_at((200, 200))
+        self.assert_centred_on(self.wid, left, CLIENT)
+
+        # Dragged by its picture from the left monitor well into the right one.
+        grab = self.at(ON_PICTURE)
+        target = (1900, 600)
+        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1", check=True)
+        self.session.tool("xdotool", "mousemove", str(grab[0] + 10), str(grab[1] + 5),
+                          check=True)
+
+        def moved():
+            self.session.tool("xdotool", "mousemove", *map(str, target), check=True)
+            x, y, width, height = self.session.geometry(self.wid)
+            return inside((x, y, x + width, y + height), monitor_box(right))
+        wait_until(moved, 10, "the main window to follow the pointer onto the right monitor")
+        self.session.tool("xdotool", "mouseup", "1", check=True)
+        self.origin = self.session.geometry(self.wid)[:2]
+
+        wid = self.open_version_window()
+        x, y, width, height = self.session.geometry(wid)
+        self.assertEqual((width, height), VERSION_CLIENT)
+        main_x, main_y, main_width, main_height = self.session.geometry(self.wid)
+        where = f"version window at {(x, y)}, main window at {(main_x, main_y)}"
+        self.assertLessEqual(abs((x + width // 2) - (main_x + main_width // 2)), 1, where)
+        self.assertLessEqual(abs((y + height // 2) - (main_y + main_height // 2)), 1, where)
+        frame_left, frame_right, frame_top, frame_bottom = self.session.frame_extents(wid)
+        self.assertTrue(inside((x - frame_left, y - frame_top, x + width + frame_right,
+                                y + height + frame_bottom), monitor_box(right)),
+                        f"the version window straddles the monitors: {where}")
+        shot = wait_until(lambda: self.version_window_drawn((x, y)), 10,
+                          "the version window to be drawn")
+        save(shot.crop((main_x - 40, main_y - 40, main_x + main_width + 40,
+                        main_y + main_height + 40)), SHOTS, "two-monitors-version-window")
+        self.session.key("Escape")
+        self.wait_closed(wid)
+        self.assertEqual(self.session.program_stderr(), "")
+
+
+if __name__ == "__main__":
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    unittest.main(verbosity=2)
