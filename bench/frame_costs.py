@@ -172,9 +172,10 @@ def analyse(script, group):
             if previous == thread[pid]:
                 off[pid] = (when, fields["prev_state"].startswith("R"), in_frame)
             elif pid in holder:
-                who, since = holder.pop(pid)
-                if who is not None:
-                    run.taken[(who, off[pid][2])] += when - since
+                # Whose the task was is known now at the latest: this line is its own switch.
+                comm, task, since = holder.pop(pid)
+                if task is not None:
+                    run.taken[(whose(comm, task, pid, threads), off[pid][2])] += when - since
             if following == thread[pid] and pid in off:
                 since, runnable, was_in_frame = off.pop(pid)
                 if was_in_frame and not runnable:
@@ -184,8 +185,8 @@ def analyse(script, group):
                 # Idle time, and time others ran while the pass's thread slept, cost the pass
                 # only as its sleep.
                 runnable = off[pid][1]
-                holder[pid] = (whose(fields["next_comm"], following, pid, threads)
-                               if following != 0 and runnable else None, when)
+                holder[pid] = (fields["next_comm"],
+                               following if following != 0 and runnable else None, when)
     return passes
 
 
