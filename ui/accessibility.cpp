@@ -17,14 +17,17 @@ namespace {
 class LabelAccessible final : public QAccessibleWidget {
 public:
     explicit LabelAccessible(LabelWidget* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : QAccessibleWidget(label, QAccessible::StaticText), label_(*label) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
-            return static_cast<const LabelWidget*>(widget())->currentText();
+            return label_.currentText();
         }
         return QAccessibleWidget::text(kind);
     }
+
+private:
+    const LabelWidget& label_; // the interface goes with its widget
 };
 
 class WindowAccessible final : public QAccessibleWidget {

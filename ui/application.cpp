@@ -6,6 +6,7 @@
 #include "ui/application_state.h"
 #include "ui/fonts.h"
 #include "ui/qt_text.h"
+#include "ui/surface_widget.h"
 
 #include <QMessageLogContext>
 #include <QScreen>
@@ -165,7 +166,7 @@ bool ApplicationState::runHandler(const void* owner, const std::function<void()>
             QCoreApplication::processEvents();
         }
     }
-    for (Window* window : windows) {
+    for (SurfaceWidget* window : windows) {
         window->scheduleRepaint();
     }
     return true;
@@ -178,7 +179,7 @@ void ApplicationState::waitOn(const void* owner, const std::function<void()>& wa
 }
 
 void ApplicationState::presentFrame() {
-    for (Window* window : windows) {
+    for (SurfaceWidget* window : windows) {
         window->repaintNow();
     }
     // Exposures, the window manager's pings and closes, and the accessibility bus get through;
@@ -187,8 +188,7 @@ void ApplicationState::presentFrame() {
 }
 
 const QWidget* ApplicationState::otherShownWindow(const QWidget* besides) const {
-    for (const Window* window : windows) {
-        const QWidget* surface = window->surface();
+    for (const SurfaceWidget* surface : windows) {
         if (surface != besides && surface->isVisible()) {
             return surface;
         }
@@ -218,7 +218,7 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     detail::theApplication = state_.get();
     // A change made while no handler runs goes on the screen through the event loop.
     detail::framePacer.showChangesAtOnce([state = state_.get()] {
-        for (Window* window : state->windows) {
+        for (detail::SurfaceWidget* window : state->windows) {
             window->scheduleRepaint();
         }
     });

@@ -14,11 +14,15 @@
 #include "ui/x11.h"
 
 #include <QApplication>
+#include <QPoint>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui::detail {
+
+class SurfaceWidget;
 
 // While the toolkit connects to the display, the platform's messages are held back: when no
 // display opens, they become the one line the program ends with.
@@ -33,12 +37,13 @@ public:
 struct ApplicationState {
     ApplicationState(int& argc, char** argv);
 
-    // Runs a program handler of `owner` (a window, or a menu for its picks) unless the gate
-    // refuses it: the handler runs with its frames paced; if it kept the event thread busy, the
-    // input made meanwhile is drained; then what it changed goes on the screen. Yields whether
+    // Runs a program handler of `owner` (a window's surface, or a menu for its picks) unless the
+    // gate refuses it: the handler runs with its frames paced; if it kept the event thread busy,
+    // the input made meanwhile is drained; then what it changed goes on the screen. Yields whether
     // it ran.
     bool runHandler(const void* owner, const std::function<void()>& handler);
-    // The running handler waits on `owner`, a menu or a modal window, while `wait` runs.
+    // The running handler waits on `owner`, a menu or a modal window's surface, while `wait`
+    // runs.
     void waitOn(const void* owner, const std::function<void()>& wait);
 
     // A window on the screen other than `besides`, if there is one.
@@ -48,13 +53,15 @@ struct ApplicationState {
     QApplication application;
     PictureStore pictures;
     FontFaces fonts;
-    std::vector<Window*> windows; // every window alive
-    HandlerGate handlers;         // one program handler at a time
+    std::vector<SurfaceWidget*> windows; // every window's client area alive
+    HandlerGate handlers;                // one program handler at a time
     X11ServerClock serverClock;
     InputDrain inputDrain;
     HeldKeys heldKeys;
     X11ModalRecall modalRecall;
     ActivationRecall activationRecall;
+    // While a press's handler runs: where the press was made, on the screen.
+    std::optional<QPoint> pressedAt;
 
 private:
     void presentFrame();

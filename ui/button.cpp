@@ -4,14 +4,15 @@
 
 #include "ui/application_state.h"
 #include "ui/qt_text.h"
+#include "ui/surface_widget.h"
 #include "ui/windowing.h"
 
 #include <QPushButton>
 
 namespace ui {
 
-Button::Button(Window& owner, const ButtonLayout& layout)
-    : caption_(layout.caption), widget_(new QPushButton(owner.surface())) {
+Window::Button::Button(Window& owner, const ButtonLayout& layout)
+    : caption_(layout.caption), widget_(new QPushButton(owner.surface_.get())) {
     widget_->setObjectName(detail::toQString(layout.name));
     widget_->setGeometry(layout.geometry.left, layout.geometry.top, layout.geometry.width,
                          layout.geometry.height);
@@ -25,7 +26,7 @@ Button::Button(Window& owner, const ButtonLayout& layout)
     if (widget_->window()->focusWidget() == nullptr) {
         widget_->setFocus();
     }
-    const Window* window = &owner;
+    const detail::SurfaceWidget* window = owner.surface_.get();
     QObject::connect(widget_, &QPushButton::clicked, widget_, [this, window] {
         if (clickHandler_) {
             detail::application().runHandler(window, clickHandler_);
@@ -33,7 +34,11 @@ Button::Button(Window& owner, const ButtonLayout& layout)
     });
 }
 
-void Button::setCaption(std::string_view caption) {
+Window::Button::~Button() {
+    delete widget_;
+}
+
+void Window::Button::setCaption(std::string_view caption) {
     if (caption == caption_) {
         return;
     }
@@ -41,7 +46,7 @@ void Button::setCaption(std::string_view caption) {
     widget_->setText(detail::toQString(caption_));
 }
 
-void Button::onClick(std::function<void()> handler) {
+void Window::Button::onClick(std::function<void()> handler) {
     clickHandler_ = std::move(handler);
 }
 

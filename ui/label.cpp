@@ -4,26 +4,24 @@
 
 #include "ui/application_state.h"
 #include "ui/label_widget.h"
+#include "ui/surface_widget.h"
 #include "ui/windowing.h"
 
 #include <string>
 
 namespace ui {
 
-Label::Label(Window& owner, const LabelLayout& layout)
-    : owner_(&owner), geometry_(layout.geometry),
-      widget_(new detail::LabelWidget(owner.surface(), *this, layout,
+Window::Label::Label(Window& owner, const LabelLayout& layout)
+    : widget_(new detail::LabelWidget(*owner.surface_, *this, layout,
                                       detail::application().fonts.toQFont(layout.font))) {
     setText(layout.text);
-    owner.addLabel(*this);
 }
 
-Label::~Label() {
-    owner_->removeLabel(*this);
-    static_cast<detail::LabelWidget*>(widget_)->labelGone();
+Window::Label::~Label() {
+    delete widget_;
 }
 
-void Label::failTooLong(std::string_view text) {
+void Window::Label::failTooLong(std::string_view text) {
     fail("set label text",
          std::to_string(text.size()) + " bytes, more than a label holds: " + std::string(text));
 }

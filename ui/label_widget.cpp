@@ -5,6 +5,7 @@
 #include "ui/label_widget.h"
 
 #include "ui/qt_text.h"
+#include "ui/surface_widget.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ui::detail {
 
@@ -31,9 +33,9 @@ Qt::Alignment toQtAlignment(Alignment alignment) {
 }
 } // namespace
 
-LabelWidget::LabelWidget(QWidget* surface, const Label& label, const LabelLayout& layout,
+LabelWidget::LabelWidget(SurfaceWidget& surface, const Label& label, const LabelLayout& layout,
                          QFont font)
-    : QWidget(surface), label_(&label), font_(std::move(font)),
+    : QWidget(&surface), surface_(surface), label_(label), font_(std::move(font)),
       alignment_(toQtAlignment(layout.alignment)), wordWrap_(layout.wordWrap) {
     if (!layout.transparent) {
         background_ =
@@ -45,10 +47,23 @@ LabelWidget::LabelWidget(QWidget* surface, const Label& label, const LabelLayout
                 layout.geometry.height);
     // Presses go through to the window underneath, as on the picture around the text.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    surface_.addLabel(this);
 }
 
-QString LabelWidget::currentText() const {
-    return label_ != nullptr ? toQString(label_->text()) : QString();
+LabelWidget::~LabelWidget() {
+    surface_.removeLabel(this);
+}
+
+bool LabelWidget::takeChange() {
+    const std::string_view text = label_.text();
+    if (text.size() == shownLength_ &&
+        std::memcmp(text.data(), shownBytes_.data(), shownLength_) == 0) {
+        return false;
+    }
+    std::memcpy(shownBytes_.data(), text.data(), text.size());
+    shownLength_ = text.size();
+    shownText_ = toQString(text);
+    return true;
 }
 
 // Screen readers hear of a new text when it reaches the screen, at the display's pace.

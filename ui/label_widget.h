@@ -13,20 +13,29 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 class QPainter;
 
 namespace ui::detail {
 
+class SurfaceWidget;
+
 // A label as its window draws it: the text is shaped only when painted, a count not even then.
+// The label owns it and its text; the widget shows the text as it was when last taken.
 class LabelWidget final : public QWidget {
 public:
-    LabelWidget(QWidget* surface, const Label& label, const LabelLayout& layout, QFont font);
+    LabelWidget(SurfaceWidget& surface, const Label& label, const LabelLayout& layout, QFont font);
+    ~LabelWidget() override;
+    LabelWidget(const LabelWidget&) = delete;
+    LabelWidget& operator=(const LabelWidget&) = delete;
 
-    // Empty once the label is gone: the widget lives on with its window's surface.
-    QString currentText() const;
-    void labelGone() { label_ = nullptr; }
+    // Whether the label's text differs from the one shown; from now on it is the one shown.
+    bool takeChange();
+    // The text shown.
+    const QString& currentText() const { return shownText_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +45,11 @@ private:
     void drawWrapped(QPainter& painter, const QString& text) const;
     QPointF placeLine(QPainter& painter, qreal advance) const;
 
-    const Label* label_;
+    SurfaceWidget& surface_;
+    const Label& label_;
+    std::array<char, Label::kTextRoom> shownBytes_{};
+    std::size_t shownLength_ = 0;
+    QString shownText_;
     QString announced_;
     QFont font_;
     Qt::Alignment alignment_;

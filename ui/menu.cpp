@@ -4,6 +4,7 @@
 
 #include "ui/application_state.h"
 #include "ui/qt_text.h"
+#include "ui/surface_widget.h"
 #include "ui/windowing.h"
 
 #include <QAction>
@@ -14,23 +15,23 @@
 
 namespace ui {
 
-Menu::Menu(Window& owner, const MenuLayout& layout) : widget_(new QMenu(owner.surface())) {
+Window::Menu::Menu(Window& owner, const MenuLayout& layout)
+    : widget_(new QMenu(owner.surface_.get())) {
     widget_->setObjectName(detail::toQString(layout.name));
     widget_->setTitle(detail::toQString(layout.title));
 }
 
-void Menu::addItem(const MenuItem& item, const MenuItemLayout& layout) {
-    QAction* action = widget_->addAction(detail::toQString(layout.text));
-    action->setObjectName(detail::toQString(layout.name));
-    items_.emplace_back(action, &item);
+Window::Menu::~Menu() {
+    delete widget_;
 }
 
-void Menu::popupAtPointer() {
-    popupAt(QCursor::pos());
+void Window::Menu::popupAtPointer() {
+    // The pointer of the press that asks for the menu, a mouse's or a finger's.
+    popupAt(detail::application().pressedAt.value_or(QCursor::pos()));
 }
 
-void Menu::popupOver(const Window& window) {
-    const QWidget* surface = window.surface();
+void Window::Menu::popupOver(const Window& window) {
+    const QWidget* surface = window.surface_.get();
     // From the keyboard the first item is ready to pick with Enter.
     if (!widget_->actions().isEmpty()) {
         widget_->setActiveAction(widget_->actions().constFirst());
@@ -38,7 +39,7 @@ void Menu::popupOver(const Window& window) {
     popupAt(surface->mapToGlobal(QPoint(surface->width() / 4, surface->height() / 4)));
 }
 
-void Menu::popupAt(const QPoint& where) {
+void Window::Menu::popupAt(const QPoint& where) {
     detail::ApplicationState& application = detail::application();
     // The handler that opens the menu waits here; the menu takes the input meanwhile, and the
     // pick runs once the menu has left the screen, as the menu's handler.
@@ -47,17 +48,19 @@ void Menu::popupAt(const QPoint& where) {
         const auto item = std::find_if(items_.cbegin(), items_.cend(), [picked](const auto& entry) {
             return picked != nullptr && entry.first == picked;
         });
-        if (item != items_.cend() && item->second->clickHandler()) {
-            application.runHandler(this, item->second->clickHandler());
+        if (item != items_.cend() && *item->second) {
+            application.runHandler(this, *item->second);
         }
     });
 }
 
-MenuItem::MenuItem(Menu& menu, const MenuItemLayout& layout) {
-    menu.addItem(*this, layout);
+Window::Menu::Item::Item(Menu& menu, const MenuItemLayout& layout) {
+    QAction* action = menu.widget_->addAction(detail::toQString(layout.text));
+    action->setObjectName(detail::toQString(layout.name));
+    menu.items_.emplace_back(action, &clickHandler_);
 }
 
-void MenuItem::onClick(std::function<void()> handler) {
+void Window::Menu::Item::onClick(std::function<void()> handler) {
     clickHandler_ = std::move(handler);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/surface_widget.h"
 
 #include "ui/application_state.h"
+#include "ui/label_widget.h"
 #include "ui/windowing.h"
 
 #include <QApplication>
@@ -13,10 +14,15 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QRegion>
 #include <QTimer>
 #include <QTransform>
 #include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace ui::detail {
 
@@ -41,7 +47,94 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
            (modifiers.testFlag(Qt::AltModifier) ? mouse::kAltKey : 0);
 }
 
+// A press made by a finger on a touch screen, which Qt turns into a left-button press.
+bool byFinger(const QMouseEvent* event) {
+    const QPointingDevice* device = event->pointingDevice();
+    return device != nullptr && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
 } // namespace
+
+SurfaceWidget::SurfaceWidget(const QPixmap* const& background, bool movesByDragging,
+                             bool staysUnminimised)
+    : background_(background), movesByDragging_(movesByDragging),
+      staysUnminimised_(staysUnminimised), touchHold_([this](QPoint local, QPoint global) {
+          dragArmed_ = false; // the menu takes the finger from here
+          runMouseDown(mouse::kRightButton, shiftState(QGuiApplication::keyboardModifiers()), local,
+                       global);
+      }) {
+    // paintEvent covers every pixel of what it is asked to paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    application().windows.push_back(this);
+}
+
+SurfaceWidget::~SurfaceWidget() {
+    auto& windows = application().windows;
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+void SurfaceWidget::onMouseDown(std::function<void(int, int, int, int)> handler) {
+    mouseDownHandler_ = std::move(handler);
+}
+
+void SurfaceWidget::onMenuKey(std::function<void()> handler) {
+    menuKeyHandler_ = std::move(handler);
+}
+
+void SurfaceWidget::addLabel(LabelWidget* label) {
+    labels_.push_back(label);
+}
+
+void SurfaceWidget::removeLabel(const LabelWidget* label) {
+    labels_.erase(std::remove(labels_.begin(), labels_.end(), label), labels_.end());
+}
+
+QRegion SurfaceWidget::takeChangedArea() {
+    QRegion changed;
+    if (background_ != backgroundShown_) {
+        PictureStore& pictures = application().pictures;
+        if (background_ != nullptr && background_->isNull()) {
+            // A held picture shown before its time is decoded now, before it is painted.
+            pictures.decodeDeferred();
+        }
+        changed = pictures.changedArea(backgroundShown_, background_);
+        backgroundShown_ = background_;
+    }
+    for (LabelWidget* label : labels_) {
+        if (label->takeChange()) {
+            changed += label->geometry();
+        }
+    }
+    return changed;
+}
+
+void SurfaceWidget::scheduleRepaint() {
+    const QRegion changed = takeChangedArea();
+    if (!changed.isEmpty()) {
+        update(changed);
+    }
+}
+
+bool SurfaceWidget::repaintNow() {
+    const QRegion changed = takeChangedArea();
+    if (changed.isEmpty() || !isVisible()) {
+        return false;
+    }
+    repaint(changed);
+    return true;
+}
+
+void SurfaceWidget::runMouseDown(int button, int shift, QPoint local, QPoint global) {
+    if (!mouseDownHandler_) {
+        return;
+    }
+    // A popup opened by the handler "at the pointer" opens where the press was: on Wayland, and
+    // for a finger anywhere, the mouse pointer is elsewhere.
+    std::optional<QPoint>& pressedAt = application().pressedAt;
+    const std::optional<QPoint> outer = std::exchange(pressedAt, global);
+    application().runHandler(this, [&] { mouseDownHandler_(button, shift, local.x(), local.y()); });
+    pressedAt = outer;
+}
 
 bool SurfaceWidget::event(QEvent* event) {
     const bool handled = QWidget::event(event);
@@ -65,7 +158,7 @@ void SurfaceWidget::changeEvent(QEvent* event) {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
-    const QPixmap* background = window_.background();
+    const QPixmap* background = background_;
     const bool hasPicture = background != nullptr && !background->isNull();
     const QRect pictureArea =
         hasPicture ? QRectF(QPointF(0, 0), background->deviceIndependentSize()).toAlignedRect()
@@ -108,14 +201,19 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    const QPoint global = event->globalPosition().toPoint();
     if (button == mouse::kLeftButton && movesByDragging_) {
         dragArmed_ = true;
-        dragFrom_ = event->globalPosition().toPoint();
+        dragFrom_ = global;
     }
-    window_.mouseDown(button, shiftState(event->modifiers()), position.x(), position.y());
+    if (button == mouse::kLeftButton && byFinger(event)) {
+        touchHold_.pressed(position, global);
+    }
+    runMouseDown(button, shiftState(event->modifiers()), position, global);
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    touchHold_.moved(event->position().toPoint(), event->globalPosition().toPoint());
     if (!dragArmed_ || !event->buttons().testFlag(Qt::LeftButton)) {
         dragArmed_ = false;
         return;
@@ -134,6 +232,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent*) {
     dragArmed_ = false;
+    touchHold_.released();
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
@@ -144,8 +243,9 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
     }
     const bool menuKey = (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (menuKey && window_.menuKey()) {
+    if (menuKey && menuKeyHandler_) {
         event->accept();
+        application().runHandler(this, menuKeyHandler_);
         return;
     }
     QWidget::keyPressEvent(event);

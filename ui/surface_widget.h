@@ -4,27 +4,50 @@
 
 #pragma once
 
+#include "ui/touch_hold.h"
+
 #include <QEventLoop>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
-namespace ui {
-class Window;
-}
+#include <functional>
+#include <vector>
+
+class QPixmap;
 
 namespace ui::detail {
 
-// A window's client area: draws the window's background picture, hands presses on itself and
-// the menu key to its window, moves a borderless window by dragging, and runs the wait of a
+class LabelWidget;
+
+// A window's client area: draws the window's background picture and its labels where they
+// changed, runs the window's handlers for presses on itself (a finger held on it as a right
+// press) and for the menu key, moves a borderless window by dragging, and runs the wait of a
 // modal show. A window with no task-bar entry refuses to be minimised: nothing would bring it
 // back.
 class SurfaceWidget final : public QWidget {
 public:
-    SurfaceWidget(Window& window, bool movesByDragging, bool staysUnminimised)
-        : window_(window), movesByDragging_(movesByDragging), staysUnminimised_(staysUnminimised) {
-        // paintEvent covers every pixel of what it is asked to paint.
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    // `background` is the window's picture as the window last set it.
+    SurfaceWidget(const QPixmap* const& background, bool movesByDragging, bool staysUnminimised);
+    ~SurfaceWidget() override;
+    SurfaceWidget(const SurfaceWidget&) = delete;
+    SurfaceWidget& operator=(const SurfaceWidget&) = delete;
+
+    void onMouseDown(std::function<void(int, int, int, int)> handler);
+    void onMenuKey(std::function<void()> handler);
+
+    // Its labels' widgets, each there from its construction to its destruction.
+    void addLabel(LabelWidget* label);
+    void removeLabel(const LabelWidget* label);
+
+    // What changed goes on the screen: through the event loop, or at once (a busy handler's
+    // frame; yields whether anything was painted).
+    void scheduleRepaint();
+    bool repaintNow();
+    // What changed since the surface last took its changes, now taken as shown: where the
+    // background differs from the one last shown (for the eating girl: the hand, the spoon and
+    // the mouth), and the labels whose text differs from the one they show.
+    QRegion takeChangedArea();
 
     // Returns when the widget closes.
     void waitUntilClosed();
@@ -40,12 +63,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Window& window_;
+    // The window's handler for a press at `local`, made at `global` on the screen.
+    void runMouseDown(int button, int shift, QPoint local, QPoint global);
+
+    const QPixmap* const& background_;
+    const QPixmap* backgroundShown_ = nullptr; // on the screen since the last frame
+    std::vector<LabelWidget*> labels_;
+    std::function<void(int, int, int, int)> mouseDownHandler_;
+    std::function<void()> menuKeyHandler_;
     bool movesByDragging_;
     bool staysUnminimised_;
     bool firstFrameShown_ = false;
     bool dragArmed_ = false;
     QPoint dragFrom_;
+    TouchHold touchHold_;
     QEventLoop* modalLoop_ = nullptr;
 };
 

@@ -13,21 +13,15 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QRect>
-#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
 namespace ui {
 
 namespace {
-
-QRect toQRect(const Rect& area) {
-    return {area.left, area.top, area.width, area.height};
-}
 
 // The scale every source sets (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, Xft.dpi, a Wayland
 // output's scale) ends up in the screens' device pixel ratios: judged there, on every screen the
@@ -58,7 +52,7 @@ PictureHolder::PictureHolder(const PictureHolderLayout& layout)
 
 Window::Window(const WindowLayout& layout)
     : layout_(layout), surface_(std::make_unique<detail::SurfaceWidget>(
-                           *this, layout.border == Border::None, !layout.taskbarEntry)) {
+                           background_, layout.border == Border::None, !layout.taskbarEntry)) {
     detail::ApplicationState& application = detail::application();
     refuseUnfitScale(layout);
     surface_->setObjectName(detail::toQString(layout.name));
@@ -79,7 +73,6 @@ Window::Window(const WindowLayout& layout)
 
     if (!layout.background.empty()) {
         background_ = application.pictures.picture(layout.background);
-        backgroundShown_ = background_;
     }
     if (!layout.icon.empty()) {
         const QIcon icon(*application.pictures.picture(layout.icon));
@@ -90,17 +83,12 @@ Window::Window(const WindowLayout& layout)
             QGuiApplication::setWindowIcon(icon);
         }
     }
-    application.windows.push_back(this);
 }
 
-Window::~Window() {
-    auto& windows = detail::application().windows;
-    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-}
+Window::~Window() = default;
 
 void Window::show() {
-    // cppcheck-suppress shadowFunction ; the widget surface() gives
-    QWidget* surface = surface_.get();
+    detail::SurfaceWidget* surface = surface_.get();
     const QSize size(layout_.clientSize.width, layout_.clientSize.height);
     // A window without an owner is centred on the window already shown: the main window.
     const QWidget* owner = layout_.placement == Placement::CenterOwner
@@ -130,12 +118,11 @@ void Window::show() {
     }
     surface->show();
     surface->activateWindow();
-    takeChangedArea(); // the whole window is painted when it first shows
+    surface->takeChangedArea(); // the whole window is painted when it first shows
 }
 
 void Window::showModal() {
-    // cppcheck-suppress shadowFunction ; the widget surface() gives
-    auto& surface = static_cast<detail::SurfaceWidget&>(*surface_);
+    detail::SurfaceWidget& surface = *surface_;
     if (surface.isVisible()) {
         fail("show window modally", layout_.name);
     }
@@ -152,7 +139,7 @@ void Window::showModal() {
     show();
     // The handler that shows the window waits here; the window takes its input meanwhile, and
     // its handlers run.
-    application.waitOn(this, [&surface] { surface.waitUntilClosed(); });
+    application.waitOn(&surface, [&surface] { surface.waitUntilClosed(); });
     // However it closed, the keyboard goes back to the window it blocked: some window managers
     // (openbox, fluxbox) hand the focus to none of a window that is off the task bar.
     if (const QWidget* blocked = application.otherShownWindow(&surface)) {
@@ -165,66 +152,11 @@ void Window::close() {
 }
 
 void Window::onMenuKey(std::function<void()> handler) {
-    menuKeyHandler_ = std::move(handler);
+    surface_->onMenuKey(std::move(handler));
 }
 
 void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {
-    mouseDownHandler_ = std::move(handler);
-}
-
-bool Window::mouseDown(int button, int shift, int x, int y) {
-    if (!mouseDownHandler_) {
-        return false;
-    }
-    detail::application().runHandler(this, [&] { mouseDownHandler_(button, shift, x, y); });
-    return true;
-}
-
-bool Window::menuKey() {
-    if (!menuKeyHandler_) {
-        return false;
-    }
-    detail::application().runHandler(this, menuKeyHandler_);
-    return true;
-}
-
-void Window::removeLabel(const Label& label) {
-    labels_.erase(std::remove(labels_.begin(), labels_.end(), &label), labels_.end());
-}
-
-QRegion Window::takeChangedArea() {
-    QRegion changed;
-    if (background_ != backgroundShown_) {
-        detail::PictureStore& pictures = detail::application().pictures;
-        if (background_ != nullptr && background_->isNull()) {
-            // A held picture shown before its time is decoded now, before it is painted.
-            pictures.decodeDeferred();
-        }
-        changed = pictures.changedArea(backgroundShown_, background_);
-        backgroundShown_ = background_;
-    }
-    for (Label* label : labels_) {
-        if (label->takeChange()) {
-            changed += toQRect(label->geometry());
-        }
-    }
-    return changed;
-}
-
-void Window::scheduleRepaint() {
-    const QRegion changed = takeChangedArea();
-    if (!changed.isEmpty()) {
-        surface_->update(changed);
-    }
-}
-
-bool Window::repaintNow() {
-    const QRegion changed = takeChangedArea();
-    if (changed.isEmpty() || !surface_->isVisible()) {
-        return false;
-    }
-    surface_->repaint(changed);
-    return true;
+    surface_->onMouseDown(std::move(handler));
 }
 
 } // namespace ui

@@ -37,8 +37,6 @@ class QMenu;
 class QPixmap;
 class QPoint;
 class QPushButton;
-class QRegion;
-class QWidget;
 
 namespace ui {
 
@@ -145,7 +143,9 @@ struct ApplicationIdentity {
 
 namespace detail {
 struct ApplicationState;
-}
+class LabelWidget;
+class SurfaceWidget;
+} // namespace detail
 
 // The event loop, and what lives as long as the program: the pictures, the fonts, the windows.
 class Application {
@@ -162,9 +162,6 @@ private:
     std::unique_ptr<detail::ApplicationState> state_;
 };
 
-class Window;
-class Label;
-
 // A picture holder: carries a picture for the window to show; it never shows itself.
 class PictureHolder {
 public:
@@ -179,8 +176,15 @@ private:
     const QPixmap* picture_;
 };
 
+// A window and its controls. The controls are its nested classes (ui::Label, ui::Button,
+// ui::Menu, ui::MenuItem below), so that they build their widgets in its client area; each one
+// lives within its window's lifetime, as the window's own members do.
 class Window {
 public:
+    class Label;
+    class Button;
+    class Menu;
+
     explicit Window(const WindowLayout& layout);
     virtual ~Window();
     Window(const Window&) = delete;
@@ -216,38 +220,16 @@ public:
         detail::framePacer.tick();
     }
 
-    // For the layer's own widgets and controls.
-    QWidget* surface() const { return surface_.get(); }
-    const QPixmap* background() const { return background_; }
-    void addLabel(Label& label) { labels_.push_back(&label); }
-    void removeLabel(const Label& label);
-    // The surface's input, run as program handlers; yields whether the window handles it.
-    bool mouseDown(int button, int shift, int x, int y);
-    bool menuKey();
-    // What changed goes on the screen: through the event loop, or at once (a busy handler's
-    // frame; yields whether anything was painted).
-    void scheduleRepaint();
-    bool repaintNow();
-
 private:
-    // What changed since the window last took its changes: where the background differs from
-    // the one last shown (for the eating girl: the hand, the spoon and the mouth), and the
-    // labels whose text was set.
-    QRegion takeChangedArea();
-
     WindowLayout layout_;
-    std::function<void(int, int, int, int)> mouseDownHandler_;
-    std::function<void()> menuKeyHandler_;
     const QPixmap* background_ = nullptr;
-    const QPixmap* backgroundShown_ = nullptr; // on the screen since the last frame
-    std::vector<Label*> labels_;
-    std::unique_ptr<QWidget> surface_; // owns the controls' widgets, as their parent
+    std::unique_ptr<detail::SurfaceWidget> surface_; // reads background_ when it paints
 };
 
 // A text label drawn by its window over the window's picture. Its text is held in a room of
-// its own: setting it is a copy of a few bytes and a mark, and the window shapes and paints it
-// when it next puts itself on the screen.
-class Label {
+// its own: setting it is a copy of a few bytes, and the window shapes and paints it when it
+// next puts itself on the screen, if it differs from the text shown.
+class Window::Label {
 public:
     // Bytes of UTF-8. A longer text is a failed operation, as is any text a layout cannot show.
     static constexpr std::size_t kTextRoom = 64;
@@ -261,15 +243,10 @@ public:
     void setText(std::string_view text) {
         copyText(text);
         length_ = text.size();
-        changed_ = true;
         detail::framePacer.tick();
     }
 
     std::string_view text() const { return {text_.data(), length_}; }
-
-    // For its window: where it lies, and whether its text changed since the window last asked.
-    const Rect& geometry() const { return geometry_; }
-    bool takeChange() { return std::exchange(changed_, false); }
 
 private:
     [[noreturn]] static void failTooLong(std::string_view text);
@@ -308,17 +285,15 @@ private:
         std::memcpy(text_.data() + text.size() - N, tail.data(), N);
     }
 
-    Window* owner_;
-    Rect geometry_;
     std::array<char, kTextRoom> text_{};
     std::size_t length_ = 0;
-    bool changed_ = false;
-    QWidget* widget_; // owned by the window's surface
+    detail::LabelWidget* widget_; // reads the text when its window puts it on the screen
 };
 
-class Button {
+class Window::Button {
 public:
     Button(Window& owner, const ButtonLayout& layout);
+    ~Button();
     Button(const Button&) = delete;
     Button& operator=(const Button&) = delete;
 
@@ -331,15 +306,16 @@ public:
 private:
     std::string caption_;
     std::function<void()> clickHandler_;
-    QPushButton* widget_; // cppcheck-suppress unsafeClassCanLeak ; the window's surface owns it
+    QPushButton* widget_;
 };
 
-class MenuItem;
-
 // A menu of a window that is never shown as a menu bar: it opens only as a popup.
-class Menu {
+class Window::Menu {
 public:
+    class Item;
+
     Menu(Window& owner, const MenuLayout& layout);
+    ~Menu();
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
@@ -349,27 +325,31 @@ public:
     // The same, opened over the window: for a menu asked for from the keyboard.
     void popupOver(const Window& window);
 
-    // For MenuItem's constructor: gives the item its entry in the menu.
-    void addItem(const MenuItem& item, const MenuItemLayout& layout);
-
 private:
     void popupAt(const QPoint& where);
 
-    QMenu* widget_; // owned by the window's surface
-    std::vector<std::pair<const QAction*, const MenuItem*>> items_;
+    QMenu* widget_;
+    // The entries, in order, and the handler each runs when picked.
+    std::vector<std::pair<const QAction*, const std::function<void()>*>> items_;
 };
 
-class MenuItem {
+class Window::Menu::Item {
 public:
-    MenuItem(Menu& menu, const MenuItemLayout& layout);
-    MenuItem(const MenuItem&) = delete;
-    MenuItem& operator=(const MenuItem&) = delete;
+    Item(Menu& menu, const MenuItemLayout& layout);
+    Item(const Item&) = delete;
+    Item& operator=(const Item&) = delete;
 
     void onClick(std::function<void()> handler);
-    const std::function<void()>& clickHandler() const { return clickHandler_; }
 
 private:
-    std::function<void()> clickHandler_;
+    std::function<void()> clickHandler_; // run by the menu when the item is picked
 };
+
+// The controls by the names the program uses. Typedefs, which cppcheck sees through; with
+// alias declarations it takes them for classes of their own, never constructed.
+typedef Window::Label Label;
+typedef Window::Button Button;
+typedef Window::Menu Menu;
+typedef Window::Menu::Item MenuItem;
 
 } // namespace ui

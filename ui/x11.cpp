@@ -11,13 +11,15 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <sys/uio.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
+#include <xcb/xinput.h>
+// The header names a field `explicit`, a keyword in C++; the toolkit includes it the same way.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -175,68 +177,34 @@ std::uint32_t X11ServerClock::now() {
     fail("read the X server's time", "the connection to the X server broke");
 }
 
-namespace {
-
-xcb_extension_t xkbExtension = {"XKEYBOARD", 0};
-xcb_extension_t inputExtension = {"XInputExtension", 0};
-
-// XKB's PerClientFlags request and reply, as the protocol lays them out.
-constexpr std::uint8_t kXkbPerClientFlags = 21;
-constexpr std::uint16_t kXkbCoreKeyboard = 0x100;
-constexpr std::uint32_t kXkbDetectableAutoRepeat = 1;
-
-struct XkbPerClientFlagsRequest {
-    std::uint8_t majorOpcode = 0; // filled in by xcb
-    std::uint8_t minorOpcode = 0; // filled in by xcb
-    std::uint16_t length = 0;     // filled in by xcb
-    std::uint16_t device = kXkbCoreKeyboard;
-    std::uint16_t pad = 0;
-    std::uint32_t change = kXkbDetectableAutoRepeat;
-    std::uint32_t value = kXkbDetectableAutoRepeat;
-    std::uint32_t ctrlsToChange = 0;
-    std::uint32_t autoCtrls = 0;
-    std::uint32_t autoCtrlsValues = 0;
-};
-
-struct XkbPerClientFlagsReply {
-    std::uint8_t responseType;
-    std::uint8_t deviceId;
-    std::uint16_t sequence;
-    std::uint32_t length;
-    std::uint32_t supported;
-    std::uint32_t value;
-};
-
-// XInput 2's device events, as far as they are read here: the event type, time and window.
-constexpr std::uint16_t kXiKeyPress = 2;
-constexpr std::uint16_t kXiButtonPress = 4;
-constexpr std::uint16_t kXiTouchBegin = 18;
-constexpr std::size_t kXiTimeOffset = 12;
-constexpr std::size_t kXiEventWindowOffset = 24;
-
-} // namespace
-
 bool askForDetectableAutoRepeat() {
     // On the toolkit's own connection: the flag is the client's, and the toolkit reads the keys.
     xcb_connection_t* connection = toolkitConnection();
     if (connection == nullptr) {
         return false;
     }
-    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xkbExtension);
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
     if (xkb == nullptr || xkb->present == 0) {
         return false;
     }
-    XkbPerClientFlagsRequest request;
-    static const xcb_protocol_request_t kind = {
-        .count = 2, .ext = &xkbExtension, .opcode = kXkbPerClientFlags, .isvoid = 0};
-    std::array<iovec, 4> parts{}; // xcb writes the first two
-    parts[2] = {.iov_base = &request, .iov_len = sizeof(request)};
-    const unsigned int sequence =
-        xcb_send_request(connection, XCB_REQUEST_CHECKED, parts.data() + 2, &kind);
+    // A client names the version it speaks before any other XKB request. The toolkit has done
+    // so on this connection already, and saying it again changes nothing; both requests go in
+    // one round trip.
+    const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    const xcb_xkb_use_extension_cookie_t use =
+        xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION);
+    const xcb_xkb_per_client_flags_cookie_t flags =
+        xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0);
+    // Errors come back here rather than to the toolkit's event queue.
+    xcb_generic_error_t* useError = nullptr;
+    xcb_xkb_use_extension_reply_t* used = xcb_xkb_use_extension_reply(connection, use, &useError);
     xcb_generic_error_t* error = nullptr;
-    auto* reply =
-        static_cast<XkbPerClientFlagsReply*>(xcb_wait_for_reply(connection, sequence, &error));
-    const bool agreed = reply != nullptr && (reply->value & kXkbDetectableAutoRepeat) != 0;
+    xcb_xkb_per_client_flags_reply_t* reply =
+        xcb_xkb_per_client_flags_reply(connection, flags, &error);
+    const bool agreed =
+        used != nullptr && used->supported != 0 && reply != nullptr && (reply->value & flag) != 0;
+    std::free(used);
+    std::free(useError);
     std::free(reply);
     std::free(error);
     return agreed;
@@ -247,7 +215,7 @@ X11ModalRecall::X11ModalRecall() : connection_(toolkitConnection()) {
         return; // other platforms bring a window back as they see fit
     }
     if (const xcb_query_extension_reply_t* input =
-            xcb_get_extension_data(connection_, &inputExtension);
+            xcb_get_extension_data(connection_, &xcb_input_id);
         input != nullptr && input->present != 0) {
         inputExtension_ = input->major_opcode;
     }
@@ -268,7 +236,11 @@ bool X11ModalRecall::nativeEventFilter(const QByteArray& eventType, void* messag
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7f) {
-    case XCB_KEY_PRESS:
+    case XCB_KEY_PRESS: {
+        const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        recall(press->event, press->time);
+        break;
+    }
     case XCB_BUTTON_PRESS: {
         const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
         recall(press->event, press->time);
@@ -276,17 +248,28 @@ bool X11ModalRecall::nativeEventFilter(const QByteArray& eventType, void* messag
     }
     case XCB_GE_GENERIC: {
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-        if (inputExtension_ == 0 || generic->extension != inputExtension_ ||
-            (generic->event_type != kXiButtonPress && generic->event_type != kXiKeyPress &&
-             generic->event_type != kXiTouchBegin)) {
+        if (inputExtension_ == 0 || generic->extension != inputExtension_) {
             break;
         }
-        std::uint32_t time = 0;
-        std::uint32_t window = 0;
-        std::memcpy(&time, reinterpret_cast<const char*>(event) + kXiTimeOffset, sizeof(time));
-        std::memcpy(&window, reinterpret_cast<const char*>(event) + kXiEventWindowOffset,
-                    sizeof(window));
-        recall(window, time);
+        switch (generic->event_type) {
+        case XCB_INPUT_KEY_PRESS: {
+            const auto* press = reinterpret_cast<const xcb_input_key_press_event_t*>(event);
+            recall(press->event, press->time);
+            break;
+        }
+        case XCB_INPUT_BUTTON_PRESS: {
+            const auto* press = reinterpret_cast<const xcb_input_button_press_event_t*>(event);
+            recall(press->event, press->time);
+            break;
+        }
+        case XCB_INPUT_TOUCH_BEGIN: {
+            const auto* touch = reinterpret_cast<const xcb_input_touch_begin_event_t*>(event);
+            recall(touch->event, touch->time);
+            break;
+        }
+        default:
+            break;
+        }
         break;
     }
     default:

@@ -14,7 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
+#include <QFontInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,14 +49,12 @@ public:
 
     int openings = 0;
     QPoint openedAt;
-    QPoint pointerAtOpening;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == menu_ && event->type() == QEvent::Show) {
             ++openings;
             openedAt = menu_->pos();
-            pointerAtOpening = QCursor::pos();
             QTimer::singleShot(0, menu_, [this] { answer(); });
         }
         return false;
@@ -139,7 +137,8 @@ private slots:
               static_cast<Qt::KeyboardModifiers>(modifiers), position);
         QCOMPARE(spy.openings, opens ? 1 : 0);
         if (opens) {
-            QCOMPARE(spy.openedAt, spy.pointerAtOpening);
+            // At the pointer as the press found it.
+            QCOMPARE(spy.openedAt, mainWindow()->mapToGlobal(position));
         }
         // Dismissing the menu, or a press that opens none, changes nothing.
         QVERIFY(!popupMenu()->isVisible());
