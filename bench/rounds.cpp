@@ -55,6 +55,7 @@ RepeatFigures Rounds::nextRepeat() {
          ++round, ++rounds_) {
         // Past its time, a repeat takes no round again: it counts what it has.
         if (round >= kRoundsPerRepeat && monotonicNanoseconds() >= retakeUntil_) {
+            cutShort_ = true;
             break;
         }
         Round taken;
@@ -84,9 +85,6 @@ RepeatFigures Rounds::nextRepeat() {
         if (!steady) {
             ++takenAgain_;
         }
-    }
-    if (std::ssize(steadyRounds) < kRoundsPerRepeat) {
-        cutShort_ = true;
     }
     const std::vector<Round>& counted = steadyRounds.empty() ? otherRounds : steadyRounds;
     std::vector<double> limits, passes, unpaintedPasses, ratios, unpaintedRatios, pairedCosts,

@@ -39,7 +39,7 @@ public:
     // A few rounds, and their medians.
     RepeatFigures nextRepeat();
     int takenAgain() const { return takenAgain_; }
-    // Whether a repeat ended with fewer steady rounds than it wanted.
+    // Whether the time ran out on a repeat before it had its steady rounds.
     bool cutShort() const { return cutShort_; }
 
 private:
