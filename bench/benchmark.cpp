@@ -68,6 +68,11 @@ constexpr double kNoisySpread = 0.15;
 // The paint cost at the other scale is taken in a child process of a few repeats.
 constexpr int kOtherScaleRepeats = 3;
 constexpr double kWarmUpSeconds = 3;
+// How long the repeats may go on, by default: past it, rounds are no longer taken again and no
+// repeat is begun, so that a run on a busy machine still ends within five minutes (start-up
+// and the child at the other scale take most of a minute more). Scaled by the passes' length.
+constexpr double kRepeatsSeconds = 150;
+constexpr double kOtherScaleSeconds = 45;
 
 [[noreturn]] void usage() {
     std::fprintf(
@@ -208,6 +213,10 @@ int pinnedCpu(const Options& options) {
     return cpu;
 }
 
+std::int64_t secondsFromNow(double seconds) {
+    return bench::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+}
+
 std::string scaleText(double scale) {
     char text[16];
     std::snprintf(text, sizeof text, "%g", scale);
@@ -246,8 +255,11 @@ int main(int argc, char** argv) {
     if (options.framesOnly) {
         // Its CPU was busy with the benchmark that started it until now.
         bench::keepBusy(1);
-        bench::Rounds rounds(passes, options.passSeconds);
-        for (int repeat = 0; repeat < std::max(options.repeats, 1); ++repeat) {
+        const std::int64_t until = secondsFromNow(kOtherScaleSeconds * options.passSeconds);
+        bench::Rounds rounds(passes, options.passSeconds, until);
+        for (int repeat = 0; repeat < std::max(options.repeats, 1) &&
+                             (repeat == 0 || bench::monotonicNanoseconds() < until);
+             ++repeat) {
             const bench::RepeatFigures figures = rounds.nextRepeat();
             std::printf("frames fps=%.3f frame_ms=%.5f\n", figures.framesPerSecond,
                         figures.frameSeconds * 1e3);
@@ -277,8 +289,10 @@ int main(int argc, char** argv) {
     const int least = options.repeats > 0 ? options.repeats : kLeastRepeats;
     const int most = options.repeats > 0 ? options.repeats : kMostRepeats;
     bool settled = false;
+    bool outOfTime = false;
     int repeats = 0;
-    bench::Rounds rounds(passes, options.passSeconds);
+    const std::int64_t until = secondsFromNow(kRepeatsSeconds * options.passSeconds);
+    bench::Rounds rounds(passes, options.passSeconds, until);
     while (repeats < most) {
         const bench::RepeatFigures repeat = rounds.nextRepeat();
         ++repeats;
@@ -297,6 +311,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         settled = figuresSettled(spreadOf(passOverStepLimit));
         if (repeats >= least && (settled || options.repeats > 0)) {
+            break;
+        }
+        if (options.repeats == 0 && bench::monotonicNanoseconds() >= until) {
+            outOfTime = !settled;
             break;
         }
     }
@@ -377,7 +395,8 @@ int main(int argc, char** argv) {
     const Spread ratioSpread = spreadOf(passOverStepLimit);
     // The step limit alone may spread far when the machine's speed moves between rounds; the
     // ratios, taken within a round, are what must hold still.
-    const bool noisy = ratioSpread.width() > kNoisySpread;
+    const bool spread = ratioSpread.width() > kNoisySpread;
+    const bool noisy = spread || outOfTime || rounds.cutShort();
     std::printf("\n%d repeat%s of %d rounds, %d round%s taken again as the machine's speed moved "
                 "under %s; min and median of pass / step limit %s; load average at the end: %s\n",
                 repeats, repeats == 1 ? "" : "s", bench::kRoundsPerRepeat, rounds.takenAgain(),
@@ -386,10 +405,15 @@ int main(int argc, char** argv) {
     std::printf(
         "spread over the repeats: pass / step limit %.1f %%, the step limit itself %.1f %%\n",
         ratioSpread.width() * 100, limitSpread.width() * 100);
-    if (noisy) {
+    if (spread) {
         std::printf("noisy: pass / step limit spread %.1f %% over %d repeats, more than %.0f %%: "
                     "the figures do not hold still\n",
                     ratioSpread.width() * 100, repeats, kNoisySpread * 100);
+    }
+    if (outOfTime || rounds.cutShort()) {
+        std::printf("noisy: the run's time ran out before %s\n",
+                    rounds.cutShort() ? "every repeat had its steady rounds"
+                                      : "min and median of pass / step limit agreed");
     }
     const FramesFigures& own = atOne ? framesAt1 : framesAt2;
     std::printf("pass_over_step_limit=%.3f fps=%.0f paint_cost_pct=%.2f paint_cost_1x_pct=%.2f "

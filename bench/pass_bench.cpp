@@ -190,12 +190,16 @@ PassRun PassBench::run(bool painting) {
     return pass;
 }
 
-void PassBench::timeFrames(int frames, std::vector<double>& times) {
+void PassBench::timeFrames(int frames, double spacingSeconds, std::vector<double>& times) {
     surface_->setUpdatesEnabled(true);
     letEventsThrough();
     // Counts as long as a pass's, so that the result line's text is as wide.
     constexpr std::string_view kCounts[] = {"12345678", "12345679"};
+    const auto spacing = static_cast<std::int64_t>(spacingSeconds * 1e9);
     for (int frame = 0; frame < frames; ++frame) {
+        const std::int64_t due = nanoseconds(CLOCK_MONOTONIC) + spacing;
+        while (nanoseconds(CLOCK_MONOTONIC) < due) {
+        }
         const std::int64_t paintsBefore = paintCounter_.paints();
         const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
         form_.setBackgroundPicture(form_.Image1[static_cast<std::size_t>(frame % 3)]);

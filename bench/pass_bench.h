@@ -58,9 +58,12 @@ public:
 
     // What frames of a pass cost, timed directly: each a new picture and a new count, painted
     // as the window paints a change and put on the screen, then the window system's traffic let
-    // through. Every frame changes both, as the frames of a pass mostly do. Adds the time of
-    // each of `frames` frames, in seconds, to `times`.
-    void timeFrames(int frames, std::vector<double>& times);
+    // through. Every frame changes both, as the frames of a pass mostly do, and comes
+    // `spacingSeconds` after the one before with the CPU kept busy meanwhile, as a pass spaces
+    // its frames: the display server and the toolkit's threads have gone to sleep, and each
+    // frame wakes them as a pass's frame does. Adds the time of each of `frames` frames, in
+    // seconds, to `times`.
+    void timeFrames(int frames, double spacingSeconds, std::vector<double>& times);
 
 private:
     int passSeconds_;

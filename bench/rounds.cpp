@@ -5,6 +5,7 @@
 #include "bench/rounds.h"
 
 #include "bench/limit_loop.h"
+#include "bench/machine.h"
 #include "bench/spread.h"
 
 #include <algorithm>
@@ -21,8 +22,10 @@ constexpr double kBracketAgreement = 0.05;
 // A repeat takes this many rounds more than it counts, for each, at most.
 constexpr int kTriesPerRound = 4;
 // Frames are timed in bursts, one after each pass of a round, so that they meet the machine at
-// the speed the round's passes met it; a round taken again takes its bursts again.
-constexpr int kFramesPerBurst = 50;
+// the speed the round's passes met it; a round taken again takes its bursts again. Within a
+// burst they are spaced as a pass's frames are, about sixty a second.
+constexpr int kFramesPerBurst = 30;
+constexpr double kFrameSpacingSeconds = 1.0 / 60;
 
 bool agree(double a, double b) {
     return std::max(a, b) / std::min(a, b) <= 1 + kBracketAgreement;
@@ -30,8 +33,9 @@ bool agree(double a, double b) {
 
 } // namespace
 
-Rounds::Rounds(PassBench& passes, int passSeconds)
-    : passes_(passes), passSeconds_(passSeconds), limitBefore_(runStepLimit()) {}
+Rounds::Rounds(PassBench& passes, int passSeconds, std::int64_t retakeUntil)
+    : passes_(passes), passSeconds_(passSeconds), limitBefore_(runStepLimit()),
+      retakeUntil_(retakeUntil) {}
 
 double Rounds::runStepLimit() {
     startEarlyInASecond();
@@ -49,10 +53,15 @@ RepeatFigures Rounds::nextRepeat() {
     constexpr int kMostRounds = kRoundsPerRepeat * (1 + kTriesPerRound);
     for (int round = 0; round < kMostRounds && std::ssize(steadyRounds) < kRoundsPerRepeat;
          ++round, ++rounds_) {
+        // Past its time, a repeat takes no round again: it counts what it has.
+        if (round >= kRoundsPerRepeat && monotonicNanoseconds() >= retakeUntil_) {
+            cutShort_ = true;
+            break;
+        }
         Round taken;
         const auto runPass = [&](bool painting) {
             const PassRun run = passes_.run(painting);
-            passes_.timeFrames(kFramesPerBurst, taken.frameTimes);
+            passes_.timeFrames(kFramesPerBurst, kFrameSpacingSeconds, taken.frameTimes);
             return run;
         };
         if (rounds_ % 2 == 0) {

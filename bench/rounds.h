@@ -6,6 +6,7 @@
 
 #include "bench/pass_bench.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace bench {
@@ -28,15 +29,18 @@ struct RepeatFigures {
 // The pass against the step limit, in rounds. A round is the pass with and without painting,
 // in an order that turns from one round to the next, each followed by a burst of frames timed
 // on their own; it is held against the mean of the step limit just before and just after it.
-// A round in which the machine's speed moved under it is taken again, a few times at most, and
-// counts only if none of its repeat held steady.
+// A round in which the machine's speed moved under it is taken again, a few times at most and
+// only until `retakeUntil` (monotonic nanoseconds), and counts only if none of its repeat held
+// steady.
 class Rounds {
 public:
-    Rounds(PassBench& passes, int passSeconds);
+    Rounds(PassBench& passes, int passSeconds, std::int64_t retakeUntil);
 
     // A few rounds, and their medians.
     RepeatFigures nextRepeat();
     int takenAgain() const { return takenAgain_; }
+    // Whether the time ran out on a repeat before it had its steady rounds.
+    bool cutShort() const { return cutShort_; }
 
 private:
     double runStepLimit();
@@ -45,7 +49,9 @@ private:
     int passSeconds_;
     double limitBefore_ = 0;
     int rounds_ = 0;
+    std::int64_t retakeUntil_;
     int takenAgain_ = 0;
+    bool cutShort_ = false;
 };
 
 } // namespace bench

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +45,16 @@ inline QPushButton* startButton() {
 inline QMenu* popupMenu() {
     return mainWindow()->findChild<QMenu*>(QStringLiteral("gmenu"));
 }
+
+// The version window's OK.
+inline QPushButton* okButton(QWidget* verinfo) {
+    return verinfo->findChild<QPushButton*>(QStringLiteral("Command1"));
+}
+
+// Places in the main window's client area: on the picture, on the result line over it, on START.
+inline const QPoint kOnPicture(60, 60);
+inline const QPoint kOnResultLine(150, 200);
+inline const QPoint kOnStart(112, 240);
 
 // A picture as plain 32-bit pixels, one a device pixel, to compare pixel for pixel.
 inline QImage rgb(const QImage& image) {
@@ -97,4 +108,39 @@ public:
 private:
     std::function<void(QWidget*)> inspect_;
     QTimer timer_;
+};
+
+// Watches the popup menu: counts its openings and remembers where it opened, then answers it
+// with `answer`, by default with Escape, so that no test is left waiting in a menu it did not
+// expect.
+class MenuSpy final : public QObject {
+public:
+    explicit MenuSpy(QMenu* menu, std::function<void(QMenu*)> answer = {})
+        : menu_(menu), answer_(std::move(answer)) {
+        menu_->installEventFilter(this);
+    }
+    ~MenuSpy() override { menu_->removeEventFilter(this); }
+
+    int openings = 0;
+    QPoint openedAt;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == menu_ && event->type() == QEvent::Show) {
+            ++openings;
+            openedAt = menu_->pos();
+            QTimer::singleShot(0, menu_, [this] {
+                if (answer_) {
+                    answer_(menu_);
+                } else {
+                    QTest::keyClick(menu_, Qt::Key_Escape);
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QMenu* menu_;
+    std::function<void(QMenu*)> answer_;
 };

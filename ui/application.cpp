@@ -81,8 +81,8 @@ void reportDisplayFailure(QtMsgType type, const QMessageLogContext& context,
     defaultMessageHandler(type, context, message);
 }
 
-// Qt draws its windows in 16-bit colour and deeper only: on a screen of 256 colours or fewer they
-// stay black while a pass runs unseen. Said at start-up instead, in one line.
+// Qt draws its windows in 16-bit colour and deeper only: on a screen of fewer bits a pixel (8, 256
+// colours, say) they stay black while a pass runs unseen. Said at start-up instead, in one line.
 void refuseTooFewColours() {
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (const int depth = screen->depth(); depth < 16) {

@@ -21,7 +21,8 @@ sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus, ReadOut  # noqa: E402
 from test_main_window import PICTURE, ink_of_result_line, MIN_INK  # noqa: E402
 from wayland_session import KWinSession, find_picture  # noqa: E402
-from xsession import BINARY, CLIENT, differs, save, wait_for_exit, wait_until  # noqa: E402
+from xsession import (  # noqa: E402
+    BINARY, CLIENT, differs, save, wait_for_exit, wait_for_pass_to_start, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -109,8 +110,7 @@ class TouchTest(unittest.TestCase):
         return find_picture(self.session.screenshot("find"), self.banner)
 
     def wait_for_a_pass_to_run_and_end(self, before):
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), before.crop(PICTURE)),
-                   30, "the pass to start", interval=0.1)
+        wait_for_pass_to_start(self.window_picture, before, PICTURE)
         # Ended once the result line reads the score; its last picture shown once the screen
         # settles.
         self.bus.wait_for_score(APP)
@@ -205,8 +205,7 @@ class TouchTest(unittest.TestCase):
     def test_touches_during_a_pass_are_dropped(self):
         before = self.window_picture("before")
         self.finger.tap(*self.at(ON_START))
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), before.crop(PICTURE)),
-                   30, "the pass to start", interval=0.1)
+        wait_for_pass_to_start(self.window_picture, before, PICTURE)
         # While it runs: a tap on START, and a finger held on the picture past the hold time.
         self.finger.tap(*self.at(ON_START))
         self.finger.down(*self.at(ON_PICTURE))

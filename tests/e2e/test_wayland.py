@@ -20,7 +20,8 @@ from test_main_window import (  # noqa: E402
     BUTTON, MIN_INK, PICTURE, ink_of_result_line, without_label_band)
 from wayland_session import KWinSession, MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
-    BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_until)
+    BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_for_pass_to_start,
+    wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -117,8 +118,7 @@ class WaylandTest(unittest.TestCase):
         self.session.click(*self.at(ON_START))
         self.session.park_pointer(settle=False)
         # While the pass runs the picture changes from frame to frame.
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), start.crop(PICTURE)), 30,
-                   "the pass to start", interval=0.1)
+        wait_for_pass_to_start(self.window_picture, start, PICTURE)
         # Live: the picture shows the pass going on, well within the ten seconds it lasts.
         during = self.shot("wayland-main-window-during").crop(PICTURE)
         wait_until(lambda: differs(self.window_picture().crop(PICTURE), during), 5,
@@ -387,8 +387,7 @@ class KWinTest(unittest.TestCase):
         start = self.window_picture()
         self.session.click(*self.at(ON_START))
         self.park()
-        wait_until(lambda: differs(self.window_picture().crop(PICTURE), start.crop(PICTURE)), 30,
-                   "the pass to start", interval=0.1)
+        wait_for_pass_to_start(self.window_picture, start, PICTURE)
         # Ended once the result line reads the score; its last picture shown once the screen
         # settles.
         self.bus.wait_for_score(APP)

@@ -502,6 +502,24 @@ def differs(a, b):
     return ImageChops.difference(a, b).getbbox() is not None
 
 
+def looks_still(picture):
+    """Whether what picture() shows is the same in two looks LOOK_INTERVAL apart, as it is not
+    while a pass runs."""
+    first = picture()
+    time.sleep(LOOK_INTERVAL)
+    return not differs(picture(), first)
+
+
+def wait_for_pass_to_start(picture, before, area, timeout=30):
+    """Waits until the area of picture() no longer shows what it showed in before."""
+    wait_until(lambda: differs(picture().crop(area), before.crop(area)), timeout,
+               "the pass to start", interval=0.1)
+
+
+def wait_for_pass_to_end(picture, timeout=30):
+    wait_until(lambda: looks_still(picture), timeout, "the pass to end", interval=0)
+
+
 def shot_name(name):
     """A screenshot's file name: under another window manager than openbox, named after it."""
     return name if WINDOW_MANAGER == "openbox" else f"{WINDOW_MANAGER}-{name}"
@@ -555,12 +573,10 @@ class ProgramInXTestCase(unittest.TestCase):
 
     def still_changing(self):
         """Whether the window changes between two looks, as it does during a pass."""
-        first = self.window_picture()
-        time.sleep(LOOK_INTERVAL)
-        return differs(self.window_picture(), first)
+        return not looks_still(self.window_picture)
 
     def wait_for_pass_to_end(self, timeout=25):
-        wait_until(lambda: not self.still_changing(), timeout, "the pass to end", interval=0)
+        wait_for_pass_to_end(self.window_picture, timeout)
 
     def assert_stays_still(self, seconds, message, covered=None):
         """Watches the window for a while: no pass may run meanwhile. covered: a box of the

@@ -29,58 +29,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 
 namespace {
 
-const QPoint kOnPicture(60, 60);
-const QPoint kOnResultLine(150, 200);
-const QPoint kOnStart(112, 240);
-
-// Watches the popup menu: counts its openings and remembers where it opened, then dismisses it
-// with Escape or picks an item with the mouse, as a person would.
-class MenuSpy final : public QObject {
-public:
-    explicit MenuSpy(QMenu* menu, std::optional<int> pick = std::nullopt)
-        : menu_(menu), pick_(pick) {
-        menu_->installEventFilter(this);
-    }
-    ~MenuSpy() override { menu_->removeEventFilter(this); }
-
-    int openings = 0;
-    QPoint openedAt;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == menu_ && event->type() == QEvent::Show) {
-            ++openings;
-            openedAt = menu_->pos();
-            QTimer::singleShot(0, menu_, [this] { answer(); });
-        }
-        return false;
-    }
-
-private:
-    void answer() {
-        if (!pick_) {
-            QTest::keyClick(menu_, Qt::Key_Escape);
-            return;
-        }
-        QAction* item = menu_->actions().at(*pick_);
-        QTest::mouseMove(menu_, menu_->actionGeometry(item).center());
-        QTest::mouseClick(menu_, Qt::LeftButton, {}, menu_->actionGeometry(item).center());
-    }
-
-    QMenu* menu_;
-    std::optional<int> pick_;
-};
+// Picks the menu's item `index` with the mouse, as a person would.
+std::function<void(QMenu*)> clickItem(int index) {
+    return [index](QMenu* menu) {
+        const QPoint centre = menu->actionGeometry(menu->actions().at(index)).center();
+        QTest::mouseMove(menu, centre);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+    };
+}
 
 QWidget* control(QWidget* window, const char* name) {
     return window->findChild<QWidget*>(QString::fromLatin1(name));
-}
-
-QPushButton* okButton(QWidget* verinfo) {
-    return verinfo->findChild<QPushButton*>(QStringLiteral("Command1"));
 }
 
 QImage grab(QWidget* widget) {
@@ -237,7 +199,7 @@ private slots:
         Form1 form(clock);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-        MenuSpy spy(popupMenu(), 0);
+        MenuSpy spy(popupMenu(), clickItem(0));
         WhenVersionWindowOpens opened([](QWidget* verinfo) {
             QVERIFY(verinfo->isModal());
             QTest::mouseClick(okButton(verinfo), Qt::LeftButton);

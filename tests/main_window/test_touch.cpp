@@ -22,14 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <functional>
-#include <utility>
-
 namespace {
-
-const QPoint kOnPicture(60, 60);
-const QPoint kOnResultLine(150, 200);
-const QPoint kOnStart(112, 240);
 
 QPointingDevice* touchScreen() {
     static QPointingDevice* const device =
@@ -63,40 +56,6 @@ bool waitPastTheHoldTime() {
     QTimer::singleShot(2 * QTapAndHoldGesture::timeout(), Qt::PreciseTimer, [&] { passed = true; });
     return QTest::qWaitFor([&] { return passed; }, 60'000);
 }
-
-// Watches the popup menu: counts its openings and remembers where it opened, then answers it:
-// by default with Escape, so that no test is left waiting in a menu it did not expect.
-class MenuSpy final : public QObject {
-public:
-    explicit MenuSpy(QMenu* menu, std::function<void(QMenu*)> answer = {})
-        : menu_(menu), answer_(std::move(answer)) {
-        menu_->installEventFilter(this);
-    }
-    ~MenuSpy() override { menu_->removeEventFilter(this); }
-
-    int openings = 0;
-    QPoint openedAt;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == menu_ && event->type() == QEvent::Show) {
-            ++openings;
-            openedAt = menu_->pos();
-            QTimer::singleShot(0, menu_, [this] {
-                if (answer_) {
-                    answer_(menu_);
-                } else {
-                    QTest::keyClick(menu_, Qt::Key_Escape);
-                }
-            });
-        }
-        return false;
-    }
-
-private:
-    QMenu* menu_;
-    std::function<void(QMenu*)> answer_;
-};
 
 } // namespace
 
@@ -214,8 +173,7 @@ private slots:
         bool closedByOk = false;
         WhenVersionWindowOpens opened([&](QWidget* verinfo) {
             QPointer<QWidget> window = verinfo;
-            QPushButton* ok = verinfo->findChild<QPushButton*>(QStringLiteral("Command1"));
-            tap(verinfo, centreIn(verinfo, ok));
+            tap(verinfo, centreIn(verinfo, okButton(verinfo)));
             closedByOk = window.isNull() || !window->isVisible();
         });
         fingerDown(mainWindow(), kOnPicture);
