@@ -109,12 +109,13 @@ class HostileSessionTest(ProgramInXTestCase):
         clicked = time.monotonic()
         self.run_a_pass()
         x, y = self.origin
+        # One xdotool for the whole storm: where starting a program is slow (under a tracer),
+        # four would outlast the pass.
         self.session.tool("xdotool", "mousemove", str(x + 112), str(y + 240),
-                          "click", "--repeat", "100", "--delay", "1", "1", check=True)
-        self.session.tool("xdotool", "key", "--repeat", "50", "--delay", "1", "space", check=True)
-        self.session.tool("xdotool", "key", "--repeat", "50", "--delay", "1", "Return",
-                          check=True)
-        self.session.click(x + 60, y + 60, button=3)
+                          "click", "--repeat", "100", "--delay", "1", "1",
+                          "key", "--repeat", "50", "--delay", "1", "space",
+                          "key", "--repeat", "50", "--delay", "1", "Return",
+                          "mousemove", str(x + 60), str(y + 60), "click", "3", check=True)
         # A pass lasts 9 s at least from the click that started it: a storm over before then
         # came during it. (A program slowed down, as under a tracer, may pause longer than a
         # look between two frames.)
