@@ -7,6 +7,7 @@
 #include "ui/application_state.h"
 #include "ui/label_widget.h"
 #include "ui/windowing.h"
+#include "ui/x11_frames.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,26 +90,32 @@ void SurfaceWidget::removeLabel(const LabelWidget* label) {
     labels_.erase(std::remove(labels_.begin(), labels_.end(), label), labels_.end());
 }
 
-QRegion SurfaceWidget::takeChangedArea() {
-    QRegion changed;
+SurfaceWidget::Changes SurfaceWidget::takeChanges() {
+    Changes changed;
     if (background_ != backgroundShown_) {
         PictureStore& pictures = application().pictures;
         if (background_ != nullptr && background_->isNull()) {
             // A held picture shown before its time is decoded now, before it is painted.
             pictures.decodeDeferred();
         }
-        changed = pictures.changedArea(backgroundShown_, background_);
+        changed.picture = pictures.changedArea(backgroundShown_, background_);
         backgroundShown_ = background_;
     }
     for (LabelWidget* label : labels_) {
         if (label->takeChange()) {
-            changed += label->geometry();
+            changed.labels += label->geometry();
         }
     }
     return changed;
 }
 
 void SurfaceWidget::scheduleRepaint() {
+    if (std::exchange(shownByServer_, false)) {
+        // The toolkit paints the whole window afresh, so that its copy is the screen's again.
+        takeChanges();
+        update();
+        return;
+    }
     const QRegion changed = takeChangedArea();
     if (!changed.isEmpty()) {
         update(changed);
@@ -116,11 +123,59 @@ void SurfaceWidget::scheduleRepaint() {
 }
 
 bool SurfaceWidget::repaintNow() {
-    const QRegion changed = takeChangedArea();
-    if (changed.isEmpty() || !isVisible()) {
+    const Changes changes = takeChanges();
+    if ((changes.picture.isEmpty() && changes.labels.isEmpty()) || !isVisible() ||
+        !updatesEnabled()) {
         return false;
     }
-    repaint(changed);
+    if (presentByServer(changes)) {
+        return true;
+    }
+    repaint(changes.labels.united(changes.picture));
+    return true;
+}
+
+bool SurfaceWidget::presentByServer(const Changes& changes) {
+    if (!std::exchange(serverFramesTried_, true)) {
+        serverFrames_ = X11Frames::forWindow(*this);
+        if (serverFrames_ != nullptr) {
+            windowHandle()->installEventFilter(this);
+        }
+    }
+    const QPixmap* background = background_;
+    if (serverFrames_ == nullptr || background == nullptr || background->isNull() ||
+        devicePixelRatioF() != serverFrames_->scale() ||
+        background->devicePixelRatio() != serverFrames_->scale()) {
+        return false;
+    }
+    const QRect pictureArea(QPoint(0, 0), background->deviceIndependentSize().toSize());
+    QRegion labelArea;
+    for (const LabelWidget* label : labels_) {
+        labelArea += label->geometry();
+    }
+    // After an exposure the toolkit showed its own copy, older than the screen: all is drawn.
+    const bool drawAll = std::exchange(screenBehind_, false);
+    const QRect pictureChange = drawAll ? pictureArea : changes.picture;
+    const QRegion labelChange = drawAll ? labelArea : changes.labels;
+    const QRect copied = pictureChange.intersected(pictureArea);
+    if (!copied.isEmpty()) {
+        serverFrames_->copyPicture(*background, copied);
+    }
+    // What the client draws: the changed labels, and whatever the copy overwrote of the others
+    // or drew outside the picture.
+    const QRegion drawn = labelChange.united(QRegion(pictureChange).subtracted(pictureArea))
+                              .united(labelArea.intersected(copied));
+    const int scale = serverFrames_->scale();
+    for (const QRect& area : drawn) {
+        if (clientRows_.size() != area.size() * scale) {
+            clientRows_ = QImage(area.size() * scale, QImage::Format_RGB32);
+            clientRows_.setDevicePixelRatio(scale);
+        }
+        render(&clientRows_, QPoint(), QRegion(area), QWidget::DrawChildren);
+        serverFrames_->putImage(clientRows_, area.topLeft());
+    }
+    serverFrames_->flush();
+    shownByServer_ = true;
     return true;
 }
 
@@ -145,6 +200,13 @@ bool SurfaceWidget::event(QEvent* event) {
         QTimer::singleShot(0, this, [] { application().pictures.decodeDeferred(); });
     }
     return handled;
+}
+
+bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && shownByServer_) {
+        screenBehind_ = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SurfaceWidget::changeEvent(QEvent* event) {

@@ -7,11 +7,13 @@
 #include "ui/touch_hold.h"
 
 #include <QEventLoop>
+#include <QImage>
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPixmap;
@@ -19,6 +21,7 @@ class QPixmap;
 namespace ui::detail {
 
 class LabelWidget;
+class X11Frames;
 
 // A window's client area: draws the window's background picture and its labels where they
 // changed, runs the window's handlers for presses on itself (a finger held on it as a right
@@ -44,16 +47,26 @@ public:
     // frame; yields whether anything was painted).
     void scheduleRepaint();
     bool repaintNow();
+
     // What changed since the surface last took its changes, now taken as shown: where the
     // background differs from the one last shown (for the eating girl: the hand, the spoon and
     // the mouth), and the labels whose text differs from the one they show.
-    QRegion takeChangedArea();
+    struct Changes {
+        QRect picture;
+        QRegion labels;
+    };
+    Changes takeChanges();
+    QRegion takeChangedArea() {
+        const Changes changes = takeChanges();
+        return changes.labels.united(changes.picture);
+    }
 
     // Returns when the widget closes.
     void waitUntilClosed();
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -65,6 +78,8 @@ protected:
 private:
     // The window's handler for a press at `local`, made at `global` on the screen.
     void runMouseDown(int button, int shift, QPoint local, QPoint global);
+    // A busy handler's frame drawn by the X server, where it can draw it; yields whether it did.
+    bool presentByServer(const Changes& changes);
 
     const QPixmap* const& background_;
     const QPixmap* backgroundShown_ = nullptr; // on the screen since the last frame
@@ -78,6 +93,11 @@ private:
     QPoint dragFrom_;
     TouchHold touchHold_;
     QEventLoop* modalLoop_ = nullptr;
+    std::unique_ptr<X11Frames> serverFrames_;
+    bool serverFramesTried_ = false;
+    bool shownByServer_ = false; // the toolkit's own copy of the window is behind the screen
+    bool screenBehind_ = false;  // and the toolkit has put it on the screen since
+    QImage clientRows_;          // what the client draws of a server's frame
 };
 
 } // namespace ui::detail

@@ -1,0 +1,164 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/x11_frames.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+namespace ui::detail {
+
+namespace {
+
+xcb_connection_t* toolkitConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Whether pixels of `visual` at `depth` are laid out as the toolkit's 32-bit RGB images are: 8
+// bits each of red, green and blue in a 32-bit word, in this machine's byte order.
+bool takesRgb32(const xcb_setup_t* setup, xcb_visualid_t visual, std::uint8_t depth) {
+    const bool littleEndian = std::endian::native == std::endian::little;
+    if (setup->image_byte_order !=
+        (littleEndian ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST)) {
+        return false;
+    }
+    bool wordPerPixel = false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem != 0;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth == depth) {
+            wordPerPixel = formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
+        }
+    }
+    if (!wordPerPixel) {
+        return false;
+    }
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem != 0;
+         xcb_screen_next(&screens)) {
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem != 0;
+             xcb_depth_next(&depths)) {
+            if (depths.data->depth != depth) {
+                continue;
+            }
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0;
+                 xcb_visualtype_next(&visuals)) {
+                const xcb_visualtype_t& found = *visuals.data;
+                if (found.visual_id == visual) {
+                    return found._class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                           found.red_mask == 0xff0000 && found.green_mask == 0xff00 &&
+                           found.blue_mask == 0xff;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<X11Frames> X11Frames::forWindow(const QWidget& window) {
+    xcb_connection_t* connection = toolkitConnection();
+    const qreal ratio = window.devicePixelRatioF();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created) ||
+        ratio != std::round(ratio) || ratio < 1) {
+        return nullptr;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, id), nullptr);
+    std::unique_ptr<X11Frames> frames;
+    if (geometry != nullptr && attributes != nullptr &&
+        takesRgb32(xcb_get_setup(connection), attributes->visual, geometry->depth)) {
+        frames.reset(new X11Frames(connection, id, geometry->depth, static_cast<int>(ratio)));
+    }
+    std::free(geometry);
+    std::free(attributes);
+    return frames;
+}
+
+X11Frames::X11Frames(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth,
+                     int scale)
+    : connection_(connection), window_(window), depth_(depth), scale_(scale),
+      // A request's length is counted in four-byte words; its header comes on top.
+      maxRequestBytes_(
+          std::min<std::uint32_t>(xcb_get_maximum_request_length(connection) * 4, 256 * 1024) -
+          64) {
+    gc_ = xcb_generate_id(connection_);
+    // No exposure events back: nothing the frames copy is ever off the screen's pictures.
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+}
+
+X11Frames::~X11Frames() {
+    if (xcb_connection_has_error(connection_) != 0) {
+        return;
+    }
+    for (const ServerPicture& picture : pictures_) {
+        xcb_free_pixmap(connection_, picture.pixmap);
+    }
+    xcb_free_gc(connection_, gc_);
+    xcb_flush(connection_);
+}
+
+std::uint32_t X11Frames::pixmapOf(const QPixmap& picture) {
+    for (const ServerPicture& known : pictures_) {
+        if (known.picture == &picture) {
+            return known.pixmap;
+        }
+    }
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_RGB32);
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, depth_, pixmap, window_,
+                      static_cast<std::uint16_t>(image.width()),
+                      static_cast<std::uint16_t>(image.height()));
+    const auto rowBytes = static_cast<std::uint32_t>(image.bytesPerLine());
+    const int rowsPerRequest = std::max<int>(1, static_cast<int>(maxRequestBytes_ / rowBytes));
+    for (int top = 0; top < image.height(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, image.height() - top);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc_,
+                      static_cast<std::uint16_t>(image.width()), static_cast<std::uint16_t>(rows),
+                      0, static_cast<std::int16_t>(top), 0, depth_,
+                      rowBytes * static_cast<std::uint32_t>(rows), image.constScanLine(top));
+    }
+    pictures_.push_back({&picture, pixmap});
+    return pixmap;
+}
+
+void X11Frames::copyPicture(const QPixmap& picture, QRect area) {
+    const std::uint32_t pixmap = pixmapOf(picture);
+    const QRect pixels(area.topLeft() * scale_, area.size() * scale_);
+    xcb_copy_area(connection_, pixmap, window_, gc_, static_cast<std::int16_t>(pixels.x()),
+                  static_cast<std::int16_t>(pixels.y()), static_cast<std::int16_t>(pixels.x()),
+                  static_cast<std::int16_t>(pixels.y()), static_cast<std::uint16_t>(pixels.width()),
+                  static_cast<std::uint16_t>(pixels.height()));
+}
+
+void X11Frames::putImage(const QImage& rows, QPoint at) {
+    const auto rowBytes = static_cast<std::uint32_t>(rows.bytesPerLine());
+    const int rowsPerRequest = std::max<int>(1, static_cast<int>(maxRequestBytes_ / rowBytes));
+    for (int top = 0; top < rows.height(); top += rowsPerRequest) {
+        const int count = std::min(rowsPerRequest, rows.height() - top);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                      static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(count),
+                      static_cast<std::int16_t>(at.x() * scale_),
+                      static_cast<std::int16_t>(at.y() * scale_ + top), 0, depth_,
+                      rowBytes * static_cast<std::uint32_t>(count), rows.constScanLine(top));
+    }
+}
+
+void X11Frames::flush() {
+    xcb_flush(connection_);
+}
+
+} // namespace ui::detail
