@@ -6,6 +6,7 @@
 
 #include "ui/application_state.h"
 #include "ui/label_widget.h"
+#include "ui/wayland_frames.h"
 #include "ui/windowing.h"
 #include "ui/x11_frames.h"
 
@@ -110,10 +111,8 @@ SurfaceWidget::Changes SurfaceWidget::takeChanges() {
 }
 
 void SurfaceWidget::scheduleRepaint() {
-    if (std::exchange(shownByServer_, false)) {
-        // The toolkit paints the whole window afresh, so that its copy is the screen's again.
-        takeChanges();
-        update();
+    if (shownByDisplayServer_) {
+        leaveDisplayServerFrames();
         return;
     }
     const QRegion changed = takeChangedArea();
@@ -128,54 +127,127 @@ bool SurfaceWidget::repaintNow() {
         !updatesEnabled()) {
         return false;
     }
-    if (presentByServer(changes)) {
-        return true;
+    if (!presentByDisplayServer(changes)) {
+        repaint(changes.labels.united(changes.picture));
     }
-    repaint(changes.labels.united(changes.picture));
     return true;
 }
 
-bool SurfaceWidget::presentByServer(const Changes& changes) {
-    if (!std::exchange(serverFramesTried_, true)) {
-        serverFrames_ = X11Frames::forWindow(*this);
-        if (serverFrames_ != nullptr) {
-            windowHandle()->installEventFilter(this);
-        }
+void SurfaceWidget::leaveDisplayServerFrames() {
+    takeChanges();
+    screenBehind_ = false;
+    if (!std::exchange(shownByDisplayServer_, false)) {
+        return;
     }
+    // Shown before the display server's frames go, so that no older picture shows between.
+    if (isVisible()) {
+        repaint();
+    } else {
+        update();
+    }
+    // The frames and the pictures the display server holds stay for the next handler's.
+    if (waylandFrames_ != nullptr) {
+        waylandFrames_->hide();
+    }
+}
+
+bool SurfaceWidget::presentByDisplayServer(const Changes& changes) {
     const QPixmap* background = background_;
-    if (serverFrames_ == nullptr || background == nullptr || background->isNull() ||
-        devicePixelRatioF() != serverFrames_->scale() ||
-        background->devicePixelRatio() != serverFrames_->scale()) {
+    if (background == nullptr || background->isNull()) {
         return false;
     }
-    const QRect pictureArea(QPoint(0, 0), background->deviceIndependentSize().toSize());
+    if (!std::exchange(displayServerFramesTried_, true)) {
+        x11Frames_ = X11Frames::forWindow(*this);
+        if (x11Frames_ == nullptr) {
+            QRect area(QPoint(0, 0), background->deviceIndependentSize().toSize());
+            std::vector<QRect> labels;
+            for (const LabelWidget* label : labels_) {
+                labels.push_back(label->geometry());
+                area |= label->geometry();
+            }
+            waylandFrames_ = WaylandFrames::forWindow(*this, area, labels);
+        }
+    }
+    if (x11Frames_ != nullptr) {
+        return presentByX11(changes);
+    }
+    if (waylandFrames_ != nullptr) {
+        if (presentByWayland(changes)) {
+            return true;
+        }
+        // The toolkit's window is not the one the frames were made for (made anew, or moved to
+        // another density): the toolkit paints from now on, the whole window if the frames were
+        // on it.
+        const bool wereShown = shownByDisplayServer_;
+        leaveDisplayServerFrames();
+        waylandFrames_.reset();
+        return wereShown;
+    }
+    return false;
+}
+
+bool SurfaceWidget::presentByX11(const Changes& changes) {
+    const QPixmap& background = *background_;
+    const int scale = x11Frames_->scale();
+    if (devicePixelRatioF() != scale || background.devicePixelRatio() != scale) {
+        return false;
+    }
+    if (!std::exchange(shownByDisplayServer_, true)) {
+        // An exposure from now on puts the toolkit's copy, soon older, on the screen.
+        windowHandle()->installEventFilter(this);
+    }
+    const QRect pictureArea(QPoint(0, 0), background.deviceIndependentSize().toSize());
     QRegion labelArea;
     for (const LabelWidget* label : labels_) {
         labelArea += label->geometry();
     }
-    // After an exposure the toolkit showed its own copy, older than the screen: all is drawn.
     const bool drawAll = std::exchange(screenBehind_, false);
     const QRect pictureChange = drawAll ? pictureArea : changes.picture;
     const QRegion labelChange = drawAll ? labelArea : changes.labels;
     const QRect copied = pictureChange.intersected(pictureArea);
     if (!copied.isEmpty()) {
-        serverFrames_->copyPicture(*background, copied);
+        x11Frames_->copyPicture(background, copied);
     }
     // What the client draws: the changed labels, and whatever the copy overwrote of the others
     // or drew outside the picture.
     const QRegion drawn = labelChange.united(QRegion(pictureChange).subtracted(pictureArea))
                               .united(labelArea.intersected(copied));
-    const int scale = serverFrames_->scale();
     for (const QRect& area : drawn) {
         if (clientRows_.size() != area.size() * scale) {
             clientRows_ = QImage(area.size() * scale, QImage::Format_RGB32);
             clientRows_.setDevicePixelRatio(scale);
         }
         render(&clientRows_, QPoint(), QRegion(area), QWidget::DrawChildren);
-        serverFrames_->putImage(clientRows_, area.topLeft());
+        x11Frames_->putImage(clientRows_, area.topLeft());
     }
-    serverFrames_->flush();
-    shownByServer_ = true;
+    x11Frames_->flush();
+    return true;
+}
+
+bool SurfaceWidget::presentByWayland(const Changes& changes) {
+    WaylandFrames& frames = *waylandFrames_;
+    if (devicePixelRatioF() != frames.scale() || !frames.onSurface(*this) ||
+        frames.labelCount() != labels_.size()) {
+        return false;
+    }
+    const bool first = !std::exchange(shownByDisplayServer_, true);
+    if (first || !changes.picture.isEmpty()) {
+        const bool shown = frames.showPicture(*background_, changes.picture, [this](QImage& image) {
+            render(&image, QPoint(),
+                   QRegion(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize())), {});
+        });
+        if (!shown) {
+            return false;
+        }
+    }
+    for (std::size_t index = 0; index < labels_.size(); ++index) {
+        LabelWidget* label = labels_[index];
+        if (first || changes.labels.intersects(label->geometry())) {
+            frames.showLabel(
+                index, [label](QImage& image) { label->render(&image, QPoint(), QRegion(), {}); });
+        }
+    }
+    frames.flush();
     return true;
 }
 
@@ -203,7 +275,7 @@ bool SurfaceWidget::event(QEvent* event) {
 }
 
 bool SurfaceWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && shownByServer_) {
+    if (event->type() == QEvent::Expose && shownByDisplayServer_) {
         screenBehind_ = true;
     }
     return QWidget::eventFilter(watched, event);

@@ -21,6 +21,7 @@ class QPixmap;
 namespace ui::detail {
 
 class LabelWidget;
+class WaylandFrames;
 class X11Frames;
 
 // A window's client area: draws the window's background picture and its labels where they
@@ -78,8 +79,14 @@ protected:
 private:
     // The window's handler for a press at `local`, made at `global` on the screen.
     void runMouseDown(int button, int shift, QPoint local, QPoint global);
-    // A busy handler's frame drawn by the X server, where it can draw it; yields whether it did.
-    bool presentByServer(const Changes& changes);
+    // A busy handler's frame composed by the display server, where it can compose it as the
+    // window paints it; yields whether it did.
+    bool presentByDisplayServer(const Changes& changes);
+    bool presentByX11(const Changes& changes);
+    bool presentByWayland(const Changes& changes);
+    // The toolkit paints the whole window afresh and shows it, in place of the display server's
+    // frames: its own copy of the window was left behind meanwhile.
+    void leaveDisplayServerFrames();
 
     const QPixmap* const& background_;
     const QPixmap* backgroundShown_ = nullptr; // on the screen since the last frame
@@ -93,11 +100,13 @@ private:
     QPoint dragFrom_;
     TouchHold touchHold_;
     QEventLoop* modalLoop_ = nullptr;
-    std::unique_ptr<X11Frames> serverFrames_;
-    bool serverFramesTried_ = false;
-    bool shownByServer_ = false; // the toolkit's own copy of the window is behind the screen
-    bool screenBehind_ = false;  // and the toolkit has put it on the screen since
-    QImage clientRows_;          // what the client draws of a server's frame
+    // A busy handler's frames by the display server, from its first frame to its end.
+    std::unique_ptr<X11Frames> x11Frames_;
+    std::unique_ptr<WaylandFrames> waylandFrames_;
+    bool displayServerFramesTried_ = false;
+    bool shownByDisplayServer_ = false; // the toolkit's own copy of the window is behind
+    bool screenBehind_ = false;         // and the toolkit has put it on the screen since
+    QImage clientRows_;                 // what the client draws of an X server's frame
 };
 
 } // namespace ui::detail
