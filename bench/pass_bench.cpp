@@ -4,6 +4,7 @@
 
 #include "bench/pass_bench.h"
 
+#include "bench/frame_gaps.h"
 #include "ui/frame_pacer.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 #include <vector>
 
 namespace bench {
@@ -50,13 +52,8 @@ std::time_t secondsEarly = 0;
 run::LocalClock* earlyClock = nullptr;
 run::SecondsSource laterSource = &::time;
 
-// The gaps a frame-timing pass's clock found between its readings, each with the number of the
-// reading that ended it; room for far more than a pass of ten seconds meets, filled without
-// allocating.
-struct ReadingGap {
-    std::int64_t reading;
-    std::int64_t nanoseconds;
-};
+// The gaps a frame-timing pass's clock found between its readings; room for far more than a
+// pass of ten seconds meets, filled without allocating.
 struct ReadingGaps {
     std::array<ReadingGap, 1 << 16> gaps{};
     std::size_t count = 0;
@@ -76,27 +73,6 @@ std::time_t timedSeconds(std::time_t* /*unused*/) {
         readingGaps.gaps[readingGaps.count++] = {readingGaps.readings, gap};
     }
     return time(nullptr);
-}
-
-// Which of the long gaps showed frames. Every step of a pass is one control operation, and the
-// frame pacer looks whether a frame is due once every kOperationsPerCheck of them, so the steps
-// that showed frames are a fixed number of readings apart. The machine's interruptions (timer
-// ticks, a host's exits, other work) land on any step: the frames' place in the cycle is the one
-// that most long gaps share.
-std::vector<std::int64_t> frameGaps(const ReadingGaps& found) {
-    constexpr int kCycle = ui::detail::FramePacer::kOperationsPerCheck;
-    std::array<int, kCycle> gapsAt{};
-    for (std::size_t at = 0; at < found.count; ++at) {
-        ++gapsAt[static_cast<std::size_t>(found.gaps[at].reading % kCycle)];
-    }
-    const auto framesAt = std::max_element(gapsAt.begin(), gapsAt.end()) - gapsAt.begin();
-    std::vector<std::int64_t> frames;
-    for (std::size_t at = 0; at < found.count; ++at) {
-        if (found.gaps[at].reading % kCycle == framesAt) {
-            frames.push_back(found.gaps[at].nanoseconds);
-        }
-    }
-    return frames;
 }
 
 // The source of a pass's first reading. It puts the later source in its place, so every later
@@ -203,7 +179,10 @@ PassRun PassBench::run(bool painting) {
 PassRun PassBench::timeFrames(bool painting, std::vector<double>& frameTimes) {
     readingGaps.count = 0;
     const PassRun pass = runWith(painting, &timedSeconds);
-    const std::vector<std::int64_t> frames = frameGaps(readingGaps);
+    // Every step of a pass is one control operation, each of which ticks the frame pacer.
+    const std::vector<std::int64_t> frames =
+        frameGaps(std::span(readingGaps.gaps.data(), readingGaps.count),
+                  ui::detail::FramePacer::kOperationsPerCheck);
     // The pacer shows a frame every sixtieth of a second while it is let; a pass in which far
     // fewer were found was not told apart from the machine's interruptions.
     if (static_cast<double>(frames.size()) < pass.seconds * 30) {
