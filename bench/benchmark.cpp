@@ -142,15 +142,21 @@ void printRow(const char* figure, const char* format, const Spread& spread) {
 
 // --- Painting at another scale --------------------------------------------------------------
 
+// Frames timed inside passes, a figure each repeat.
 struct FramesFigures {
     std::vector<double> fps;
-    std::vector<double> frameMs;
-    std::vector<double> paintCost; // per cent of the pass
+    std::vector<double> paintedUs;   // a step that showed a frame, painted
+    std::vector<double> unpaintedUs; // the same with the window's updates off
+    std::vector<double> frameUs;     // what painting added to a frame: the difference
+    std::vector<double> paintCost;   // per cent of the pass
 };
 
-void addFrames(FramesFigures& figures, double fps, double frameSeconds) {
+void addFrames(FramesFigures& figures, double fps, double paintedSeconds, double unpaintedSeconds) {
+    const double frameSeconds = paintedSeconds - unpaintedSeconds;
     figures.fps.push_back(fps);
-    figures.frameMs.push_back(frameSeconds * 1e3);
+    figures.paintedUs.push_back(paintedSeconds * 1e6);
+    figures.unpaintedUs.push_back(unpaintedSeconds * 1e6);
+    figures.frameUs.push_back(frameSeconds * 1e6);
     figures.paintCost.push_back(fps * frameSeconds * 100.0);
 }
 
@@ -192,9 +198,11 @@ FramesFigures framesAtScale(const char* self, const char* scale, const Options& 
     FramesFigures figures;
     for (std::size_t at = 0; (at = said.find("frames fps=", at)) != std::string::npos; ++at) {
         double fps = 0;
-        double frameMs = 0;
-        if (std::sscanf(said.c_str() + at, "frames fps=%lf frame_ms=%lf", &fps, &frameMs) == 2) {
-            addFrames(figures, fps, frameMs / 1e3);
+        double paintedUs = 0;
+        double unpaintedUs = 0;
+        if (std::sscanf(said.c_str() + at, "frames fps=%lf painted_us=%lf unpainted_us=%lf", &fps,
+                        &paintedUs, &unpaintedUs) == 3) {
+            addFrames(figures, fps, paintedUs / 1e6, unpaintedUs / 1e6);
         }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || figures.fps.empty()) {
@@ -261,8 +269,9 @@ int main(int argc, char** argv) {
                              (repeat == 0 || bench::monotonicNanoseconds() < until);
              ++repeat) {
             const bench::RepeatFigures figures = rounds.nextRepeat();
-            std::printf("frames fps=%.3f frame_ms=%.5f\n", figures.framesPerSecond,
-                        figures.frameSeconds * 1e3);
+            std::printf("frames fps=%.3f painted_us=%.3f unpainted_us=%.3f\n",
+                        figures.framesPerSecond, figures.paintedFrameSeconds * 1e6,
+                        figures.unpaintedFrameSeconds * 1e6);
             std::fflush(stdout);
         }
         return 0;
@@ -303,11 +312,13 @@ int main(int argc, char** argv) {
         unpaintedOverStepLimit.push_back(repeat.unpaintedOverStepLimit);
         pairedPaintCost.push_back(repeat.pairedPaintCostPct);
         endLate.insert(endLate.end(), repeat.endLateMs.begin(), repeat.endLateMs.end());
-        addFrames(frames, repeat.framesPerSecond, repeat.frameSeconds);
+        addFrames(frames, repeat.framesPerSecond, repeat.paintedFrameSeconds,
+                  repeat.unpaintedFrameSeconds);
         std::printf("repeat %2d: step limit %.3f ns, pass %.3f ns (%.3f x), without painting "
-                    "%.3f ns, %.1f frames/s of %.3f ms\n",
+                    "%.3f ns, %.1f frames/s, a frame %.1f us painted, %.1f us not\n",
                     repeats, stepLimit.back(), pass.back(), passOverStepLimit.back(),
-                    unpaintedPass.back(), frames.fps.back(), frames.frameMs.back());
+                    unpaintedPass.back(), frames.fps.back(), frames.paintedUs.back(),
+                    frames.unpaintedUs.back());
         std::fflush(stdout);
         settled = figuresSettled(spreadOf(passOverStepLimit));
         if (repeats >= least && (settled || options.repeats > 0)) {
@@ -372,13 +383,23 @@ int main(int argc, char** argv) {
     printRow("paint cost, paired: pass against it without painting (%)", "%.2f",
              spreadOf(pairedPaintCost));
     printRow("at 1x: frames painted per second", "%.1f", spreadOf(framesAt1.fps));
-    printRow("at 1x: one frame, new picture and count shown (ms)", "%.3f",
-             spreadOf(framesAt1.frameMs));
-    printRow("at 1x: paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framesAt1.paintCost));
+    printRow("at 1x: a pass's step that showed a frame, painted (us)", "%.1f",
+             spreadOf(framesAt1.paintedUs));
+    printRow("at 1x: the same with the window's updates off (us)", "%.1f",
+             spreadOf(framesAt1.unpaintedUs));
+    printRow("at 1x: one painted frame, painted less unpainted (us)", "%.1f",
+             spreadOf(framesAt1.frameUs));
+    printRow("at 1x: paint cost, frames/s x painted frame (%)", "%.2f",
+             spreadOf(framesAt1.paintCost));
     printRow("at 2x: frames painted per second", "%.1f", spreadOf(framesAt2.fps));
-    printRow("at 2x: one frame, new picture and count shown (ms)", "%.3f",
-             spreadOf(framesAt2.frameMs));
-    printRow("at 2x: paint cost, frames/s x frame time (%)", "%.2f", spreadOf(framesAt2.paintCost));
+    printRow("at 2x: a pass's step that showed a frame, painted (us)", "%.1f",
+             spreadOf(framesAt2.paintedUs));
+    printRow("at 2x: the same with the window's updates off (us)", "%.1f",
+             spreadOf(framesAt2.unpaintedUs));
+    printRow("at 2x: one painted frame, painted less unpainted (us)", "%.1f",
+             spreadOf(framesAt2.frameUs));
+    printRow("at 2x: paint cost, frames/s x painted frame (%)", "%.2f",
+             spreadOf(framesAt2.paintCost));
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
     printRow("start-up, bare window with a START button (ms)", "%.1f", spreadOf(buttonStartup));
     printRow("start-up, bare Qt window (ms)", "%.1f", spreadOf(minimalStartup));
@@ -417,11 +438,12 @@ int main(int argc, char** argv) {
     }
     const FramesFigures& own = atOne ? framesAt1 : framesAt2;
     std::printf("pass_over_step_limit=%.3f fps=%.0f paint_cost_pct=%.2f paint_cost_1x_pct=%.2f "
-                "paint_cost_2x_pct=%.2f paint_cost_paired_pct=%.2f startup_ratio=%.2f "
-                "rss_ratio=%.2f end_late_ms=%.1f noisy=%d\n",
+                "paint_cost_2x_pct=%.2f paint_cost_paired_pct=%.2f frame_us=%.1f "
+                "startup_ratio=%.2f rss_ratio=%.2f end_late_ms=%.1f noisy=%d\n",
                 ratioSpread.median, spreadOf(own.fps).median, spreadOf(own.paintCost).median,
                 spreadOf(framesAt1.paintCost).median, spreadOf(framesAt2.paintCost).median,
-                spreadOf(pairedPaintCost).median, spreadOf(startupOverButton).median,
-                spreadOf(rssOverButton).median, spreadOf(endLate).median, noisy ? 1 : 0);
+                spreadOf(pairedPaintCost).median, spreadOf(own.frameUs).median,
+                spreadOf(startupOverButton).median, spreadOf(rssOverButton).median,
+                spreadOf(endLate).median, noisy ? 1 : 0);
     return 0;
 }

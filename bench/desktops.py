@@ -4,12 +4,13 @@
 
 """The benchmark on every desktop the tests use, one after another: offscreen, Xvfb with openbox,
 weston and mutter (each nested in Xvfb), each display server started as the end-to-end tests
-start it. Prints each run's summary line as it comes and one table row per desktop at the end.
+start it, and on each at every scale asked for. Prints each run's summary line as it comes and
+one table row per desktop and scale at the end.
 
-usage: desktops.py BENCHMARK [--desktops NAME,...] [benchmark options...]
+usage: desktops.py BENCHMARK [--desktops NAME,...] [--scales N,...] [benchmark options...]
   --desktops  a comma-separated choice of offscreen, x11, weston, mutter (default: all four)
-The scale is the run's QT_SCALE_FACTOR, as for the benchmark itself; its other options go to
-each run unchanged."""
+  --scales    the QT_SCALE_FACTOR of each run, comma-separated (default: 1,2)
+The benchmark's other options go to each run unchanged."""
 
 import os
 import re
@@ -45,16 +46,17 @@ def summary_fields(said):
     return dict(pair.split("=", 1) for pair in found[-1].split())
 
 
-def run_on(desktop, benchmark, arguments):
-    """Runs the benchmark on the desktop; what it printed, and its exit status."""
-    # The desktop's settings are the session's; the scale and Qt's other settings are the run's.
+def run_on(desktop, scale, benchmark, arguments):
+    """Runs the benchmark on the desktop at the scale; what it printed, and its exit status."""
+    # The desktop's settings are the session's; Qt's other settings are the run's.
     passed_on = {name: value for name, value in os.environ.items()
                  if name.startswith("QT_") and name != "QT_QPA_PLATFORM"}
+    passed_on["QT_SCALE_FACTOR"] = scale
     command = [str(benchmark), *arguments]
     if DESKTOPS[desktop] is None:
         env = {name: value for name, value in os.environ.items()
                if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env["QT_QPA_PLATFORM"] = "offscreen"
+        env.update(passed_on, QT_QPA_PLATFORM="offscreen")
         result = subprocess.run(command, env=env, capture_output=True, text=True)
         return result.stdout + result.stderr, result.returncode
     with DESKTOPS[desktop]() as session:
@@ -63,48 +65,78 @@ def run_on(desktop, benchmark, arguments):
         return result.stdout + result.stderr, result.returncode
 
 
+class Usage(Exception):
+    pass
+
+
+def take_list(arguments, option, default, known=None):
+    """The comma-separated values after `option`, taken out of `arguments`, or `default`."""
+    if option not in arguments:
+        return default
+    at = arguments.index(option)
+    if at + 1 >= len(arguments) or not arguments[at + 1] or arguments[at + 1].startswith("--"):
+        raise Usage(f"{option} wants a comma-separated list")
+    values = arguments[at + 1].split(",")
+    del arguments[at:at + 2]
+    unknown = [value for value in values if known is not None and value not in known]
+    if unknown or "" in values:
+        raise Usage(f"unknown {option[2:]} {', '.join(unknown) or '(empty)'}"
+                    + (f"; choose from {', '.join(known)}" if known else ""))
+    return values
+
+
+def parse(arguments):
+    """The desktops, the scales and the benchmark's own options, in the order given."""
+    arguments = list(arguments)
+    desktops = take_list(arguments, "--desktops", list(DESKTOPS), DESKTOPS)
+    scales = take_list(arguments, "--scales", ["1", "2"])
+    for scale in scales:
+        try:
+            if not float(scale) > 0:
+                raise ValueError
+        except ValueError:
+            raise Usage(f"a scale is a number above 0, not {scale}") from None
+    return desktops, scales, arguments
+
+
+def table(rows):
+    """One line of a Markdown table a row: (desktop, scale, summary fields)."""
+    header = ("desktop", "scale", "pass / step limit", "fps", "paint cost, direct (%)",
+              "paint cost, paired (%)", "noisy")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for desktop, scale, fields in rows:
+        lines.append(f"| {LABELS[desktop]} | {scale}x | {fields['pass_over_step_limit']} | "
+                     f"{fields['fps']} | {fields['paint_cost_pct']} | "
+                     f"{fields['paint_cost_paired_pct']} | {fields['noisy']} |")
+    return "\n".join(lines)
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     benchmark = Path(argv[1]).resolve()
-    arguments = argv[2:]
-    chosen = list(DESKTOPS)
-    if "--desktops" in arguments:
-        at = arguments.index("--desktops")
-        if at + 1 >= len(arguments):
-            print(__doc__, file=sys.stderr)
-            return 2
-        chosen = arguments[at + 1].split(",")
-        del arguments[at:at + 2]
-        unknown = [name for name in chosen if name not in DESKTOPS]
-        if unknown:
-            print(f"unknown desktop {', '.join(unknown)}; choose from {', '.join(DESKTOPS)}",
-                  file=sys.stderr)
-            return 2
+    try:
+        desktops, scales, arguments = parse(argv[2:])
+    except Usage as wrong:
+        print(f"{wrong}\n{__doc__}", file=sys.stderr)
+        return 2
     rows = []
     failed = False
-    for desktop in chosen:
-        print(f"== {LABELS[desktop]}", flush=True)
-        said, status = run_on(desktop, benchmark, arguments)
-        fields = summary_fields(said)
-        if status != 0 or fields is None:
-            print(f"the benchmark on {LABELS[desktop]} ended with status {status}"
-                  f" and no summary:\n{said}", file=sys.stderr, flush=True)
-            failed = True
-            continue
-        print(SUMMARY.findall(said)[-1], flush=True)
-        rows.append((desktop, fields))
-    scale = os.environ.get("QT_SCALE_FACTOR", "1")
-    print(f"\nat QT_SCALE_FACTOR={scale}:")
-    header = ("desktop", "pass / step limit", "fps", "paint cost, direct (%)",
-              "paint cost, paired (%)", "noisy")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "---|" * len(header))
-    for desktop, fields in rows:
-        print(f"| {LABELS[desktop]} | {fields['pass_over_step_limit']} | {fields['fps']} | "
-              f"{fields['paint_cost_pct']} | {fields['paint_cost_paired_pct']} | "
-              f"{fields['noisy']} |")
+    for desktop in desktops:
+        for scale in scales:
+            print(f"== {LABELS[desktop]} at {scale}x", flush=True)
+            said, status = run_on(desktop, scale, benchmark, arguments)
+            fields = summary_fields(said)
+            if status != 0 or fields is None:
+                print(f"the benchmark on {LABELS[desktop]} at {scale}x ended with status"
+                      f" {status} and no summary:\n{said}", file=sys.stderr, flush=True)
+                failed = True
+                continue
+            print(SUMMARY.findall(said)[-1], flush=True)
+            rows.append((desktop, scale, fields))
+    print()
+    print(table(rows))
     return 1 if failed else 0
 
 

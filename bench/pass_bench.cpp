@@ -4,6 +4,9 @@
 
 #include "bench/pass_bench.h"
 
+#include "bench/frame_gaps.h"
+#include "ui/frame_pacer.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,10 +16,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <string_view>
+#include <span>
 #include <vector>
 
 namespace bench {
@@ -46,11 +50,38 @@ int secondsValue(const run::SecondText& text) {
 // source is a plain function with no room for context, so what it needs lives here.
 std::time_t secondsEarly = 0;
 run::LocalClock* earlyClock = nullptr;
+run::SecondsSource laterSource = &::time;
 
-// The source of that first reading. It puts the program's own clock in its place, so every
-// later reading of the pass is the program's own and a step costs what it costs in the program.
+// The gaps a frame-timing pass's clock found between its readings; room for far more than a
+// pass of ten seconds meets, filled without allocating.
+struct ReadingGaps {
+    std::array<ReadingGap, 1 << 16> gaps{};
+    std::size_t count = 0;
+    std::int64_t readings = 0;
+    std::int64_t lastReading = 0;
+};
+ReadingGaps readingGaps;
+
+// The source of a frame-timing pass's readings after its first: the program's own seconds, and
+// the time since the reading before when that is long enough to have shown a frame.
+std::time_t timedSeconds(std::time_t* /*unused*/) {
+    const std::int64_t now = nanoseconds(CLOCK_MONOTONIC);
+    const std::int64_t gap = now - readingGaps.lastReading;
+    readingGaps.lastReading = now;
+    ++readingGaps.readings;
+    if (gap > kLeastFrameGapNs && readingGaps.count < readingGaps.gaps.size()) {
+        readingGaps.gaps[readingGaps.count++] = {readingGaps.readings, gap};
+    }
+    return time(nullptr);
+}
+
+// The source of a pass's first reading. It puts the later source in its place, so every later
+// reading of the pass is the program's own (or that and a look at the monotonic clock) and a
+// step costs what it costs in the program.
 std::time_t earlyStart(std::time_t* /*unused*/) {
-    *earlyClock = run::LocalClock();
+    *earlyClock = run::LocalClock(laterSource);
+    readingGaps.lastReading = nanoseconds(CLOCK_MONOTONIC);
+    readingGaps.readings = 0;
     return time(nullptr) - secondsEarly;
 }
 
@@ -84,14 +115,6 @@ std::int64_t PaintCounter::frames() const {
         most = std::max(most, paints);
     }
     return most;
-}
-
-std::int64_t PaintCounter::paints() const {
-    std::int64_t all = 0;
-    for (const auto& [widget, paints] : paints_) {
-        all += paints;
-    }
-    return all;
 }
 
 bool PaintCounter::eventFilter(QObject* watched, QEvent* event) {
@@ -150,6 +173,30 @@ PassBench::PassBench(int passSeconds) : passSeconds_(passSeconds), form_(clock_)
 }
 
 PassRun PassBench::run(bool painting) {
+    return runWith(painting, &::time);
+}
+
+PassRun PassBench::timeFrames(bool painting, std::vector<double>& frameTimes) {
+    readingGaps.count = 0;
+    const PassRun pass = runWith(painting, &timedSeconds);
+    // Every step of a pass is one control operation, each of which ticks the frame pacer.
+    const std::vector<std::int64_t> frames =
+        frameGaps(std::span(readingGaps.gaps.data(), readingGaps.count),
+                  ui::detail::FramePacer::kOperationsPerCheck);
+    // The pacer shows a frame every sixtieth of a second while it is let; a pass in which far
+    // fewer were found was not told apart from the machine's interruptions.
+    if (static_cast<double>(frames.size()) < pass.seconds * 30) {
+        std::fprintf(stderr, "a pass of %.2f s showed %zu frames that could be timed\n",
+                     pass.seconds, frames.size());
+        std::exit(1);
+    }
+    for (const std::int64_t frame : frames) {
+        frameTimes.push_back(static_cast<double>(frame) / 1e9);
+    }
+    return pass;
+}
+
+PassRun PassBench::runWith(bool painting, run::SecondsSource source) {
     // A window whose updates are off paints nothing; the pass and its frames run as ever. What
     // is due goes on the screen first: an update request that arrives while updates are off is
     // dropped, and the window then asks for no other.
@@ -158,11 +205,10 @@ PassRun PassBench::run(bool painting) {
     startEarlyInASecond();
     const int frameStepBefore = form_.frameStep;
     const std::int64_t framesBefore = paintCounter_.frames();
-    if (passSeconds_ < 10) {
-        secondsEarly = 10 - passSeconds_;
-        earlyClock = &clock_;
-        clock_ = run::LocalClock(&earlyStart);
-    }
+    secondsEarly = 10 - passSeconds_;
+    earlyClock = &clock_;
+    laterSource = source;
+    clock_ = run::LocalClock(&earlyStart);
 
     const std::time_t secondBefore = time(nullptr);
     const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
@@ -188,31 +234,6 @@ PassRun PassBench::run(bool painting) {
     pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;
     surface_->setUpdatesEnabled(true);
     return pass;
-}
-
-void PassBench::timeFrames(int frames, double spacingSeconds, std::vector<double>& times) {
-    surface_->setUpdatesEnabled(true);
-    letEventsThrough();
-    // Counts as long as a pass's, so that the result line's text is as wide.
-    constexpr std::string_view kCounts[] = {"12345678", "12345679"};
-    const auto spacing = static_cast<std::int64_t>(spacingSeconds * 1e9);
-    for (int frame = 0; frame < frames; ++frame) {
-        const std::int64_t due = nanoseconds(CLOCK_MONOTONIC) + spacing;
-        while (nanoseconds(CLOCK_MONOTONIC) < due) {
-        }
-        const std::int64_t paintsBefore = paintCounter_.paints();
-        const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
-        form_.setBackgroundPicture(form_.Image1[static_cast<std::size_t>(frame % 3)]);
-        form_.Label1.setText(kCounts[frame % 2]);
-        for (int round = 0; round < 100 && paintCounter_.paints() == paintsBefore; ++round) {
-            QCoreApplication::processEvents();
-        }
-        times.push_back(static_cast<double>(nanoseconds(CLOCK_MONOTONIC) - began) / 1e9);
-        if (paintCounter_.paints() == paintsBefore) {
-            std::fprintf(stderr, "a frame with a new picture and count painted nothing\n");
-            std::exit(1);
-        }
-    }
 }
 
 } // namespace bench

@@ -25,7 +25,6 @@ public:
     void watch(QWidget* widget);
     // The most paint events any one watched widget got: one a frame, whatever part it paints.
     std::int64_t frames() const;
-    std::int64_t paints() const; // all of them
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +32,11 @@ protected:
 private:
     std::map<const QObject*, std::int64_t> paints_;
 };
+
+// A gap between two readings of a pass's clock longer than this may be a step that showed a
+// frame: a plain step, the clock's reading included, takes a few tens of nanoseconds, and a
+// frame that paints nothing and only lets the window system's events through some microseconds.
+inline constexpr std::int64_t kLeastFrameGapNs = 250;
 
 struct PassRun {
     std::int64_t steps = 0;
@@ -56,16 +60,17 @@ public:
     // One pass, begun early in a second so that it lasts its whole length.
     PassRun run(bool painting);
 
-    // What frames of a pass cost, timed directly: each a new picture and a new count, painted
-    // as the window paints a change and put on the screen, then the window system's traffic let
-    // through. Every frame changes both, as the frames of a pass mostly do, and comes
-    // `spacingSeconds` after the one before with the CPU kept busy meanwhile, as a pass spaces
-    // its frames: the display server and the toolkit's threads have gone to sleep, and each
-    // frame wakes them as a pass's frame does. Adds the time of each of `frames` frames, in
-    // seconds, to `times`.
-    void timeFrames(int frames, double spacingSeconds, std::vector<double>& times);
+    // One pass as `run` runs it, whose clock also reads CLOCK_MONOTONIC on every reading and
+    // keeps each gap between two readings longer than kLeastFrameGapNs: among them the steps in
+    // which the frame pacer put a frame on the screen, since a plain step takes a few
+    // nanoseconds. Adds those frames' times, in seconds, to `frameTimes`. Its steps cost more
+    // than a pass's (two clock reads a step), so its step time is no pass's.
+    PassRun timeFrames(bool painting, std::vector<double>& frameTimes);
 
 private:
+    // The pass, its clock reading from `source` after its first reading.
+    PassRun runWith(bool painting, run::SecondsSource source);
+
     int passSeconds_;
     run::LocalClock clock_;
     Form1 form_;

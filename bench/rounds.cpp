@@ -21,12 +21,6 @@ namespace {
 constexpr double kBracketAgreement = 0.05;
 // A repeat takes this many rounds more than it counts, for each, at most.
 constexpr int kTriesPerRound = 4;
-// Frames are timed in bursts, one after each pass of a round, so that they meet the machine at
-// the speed the round's passes met it; a round taken again takes its bursts again. Within a
-// burst they are spaced as a pass's frames are, about sixty a second.
-constexpr int kFramesPerBurst = 30;
-constexpr double kFrameSpacingSeconds = 1.0 / 60;
-
 bool agree(double a, double b) {
     return std::max(a, b) / std::min(a, b) <= 1 + kBracketAgreement;
 }
@@ -47,7 +41,9 @@ RepeatFigures Rounds::nextRepeat() {
     struct Round {
         double limit;
         PassRun painted, unpainted;
-        std::vector<double> frameTimes;
+        // Frames timed inside a pass of each kind, right after its untimed pass, so that they
+        // meet the machine at the speed the round's passes met it.
+        std::vector<double> paintedFrames, unpaintedFrames;
     };
     std::vector<Round> steadyRounds, otherRounds;
     constexpr int kMostRounds = kRoundsPerRepeat * (1 + kTriesPerRound);
@@ -61,7 +57,7 @@ RepeatFigures Rounds::nextRepeat() {
         Round taken;
         const auto runPass = [&](bool painting) {
             const PassRun run = passes_.run(painting);
-            passes_.timeFrames(kFramesPerBurst, kFrameSpacingSeconds, taken.frameTimes);
+            passes_.timeFrames(painting, painting ? taken.paintedFrames : taken.unpaintedFrames);
             return run;
         };
         if (rounds_ % 2 == 0) {
@@ -88,7 +84,7 @@ RepeatFigures Rounds::nextRepeat() {
     }
     const std::vector<Round>& counted = steadyRounds.empty() ? otherRounds : steadyRounds;
     std::vector<double> limits, passes, unpaintedPasses, ratios, unpaintedRatios, pairedCosts,
-        framesPerSecond, frameTimes;
+        framesPerSecond, paintedFrames, unpaintedFrames;
     RepeatFigures figures;
     for (const Round& round : counted) {
         const double pass = round.painted.nanosecondsPerStep();
@@ -100,7 +96,10 @@ RepeatFigures Rounds::nextRepeat() {
         unpaintedRatios.push_back(unpainted / round.limit);
         pairedCosts.push_back((1.0 - unpainted / pass) * 100.0);
         framesPerSecond.push_back(round.painted.framesPerSecond());
-        frameTimes.insert(frameTimes.end(), round.frameTimes.begin(), round.frameTimes.end());
+        paintedFrames.insert(paintedFrames.end(), round.paintedFrames.begin(),
+                             round.paintedFrames.end());
+        unpaintedFrames.insert(unpaintedFrames.end(), round.unpaintedFrames.begin(),
+                               round.unpaintedFrames.end());
         figures.endLateMs.push_back(round.painted.endLateMs);
         figures.endLateMs.push_back(round.unpainted.endLateMs);
     }
@@ -111,7 +110,11 @@ RepeatFigures Rounds::nextRepeat() {
     figures.unpaintedOverStepLimit = spreadOf(unpaintedRatios).median;
     figures.pairedPaintCostPct = spreadOf(pairedCosts).median;
     figures.framesPerSecond = spreadOf(framesPerSecond).median;
-    figures.frameSeconds = spreadOf(frameTimes).median;
+    figures.paintedFrameSeconds = spreadOf(paintedFrames).median;
+    figures.unpaintedFrameSeconds = spreadOf(unpaintedFrames).median;
+    // An unpainted frame still lets the window system's events through; what painting adds is
+    // the difference.
+    figures.frameSeconds = figures.paintedFrameSeconds - figures.unpaintedFrameSeconds;
     return figures;
 }
 

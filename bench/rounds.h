@@ -21,14 +21,18 @@ struct RepeatFigures {
     double passOverStepLimit = 0;
     double unpaintedOverStepLimit = 0;
     double pairedPaintCostPct = 0;
-    double framesPerSecond = 0;    // painted during the pass
-    double frameSeconds = 0;       // one frame timed on its own: the median of the repeat's bursts
+    double framesPerSecond = 0; // painted during the pass
+    // Frames timed inside passes: the median step that showed a frame in the painted passes and
+    // in the unpainted ones, and what painting adds to one, their difference.
+    double paintedFrameSeconds = 0;
+    double unpaintedFrameSeconds = 0;
+    double frameSeconds = 0;
     std::vector<double> endLateMs; // each pass's
 };
 
 // The pass against the step limit, in rounds. A round is the pass with and without painting,
-// in an order that turns from one round to the next, each followed by a burst of frames timed
-// on their own; it is held against the mean of the step limit just before and just after it.
+// in an order that turns from one round to the next, each followed by a pass of its kind whose
+// frames are timed; it is held against the mean of the step limit just before and just after it.
 // A round in which the machine's speed moved under it is taken again, a few times at most and
 // only until `retakeUntil` (monotonic nanoseconds), and counts only if none of its repeat held
 // steady.
