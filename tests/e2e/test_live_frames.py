@@ -21,8 +21,9 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from test_main_window import INK_DIFFERENCE, read_result_line  # noqa: E402
-from xsession import (BINARY, CLIENT, XSession, differs, looks_still, save,  # noqa: E402
-                      wait_for_exit, wait_for_pass_to_end, wait_until)
+from xsession import (BINARY, CLIENT, COMPOSITING, XSession, compositing,  # noqa: E402
+                      differs, looks_still, save, wait_for_exit, wait_for_pass_to_end,
+                      wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -244,6 +245,9 @@ class MidPassFramesTest(LiveFramesSteps, unittest.TestCase):
     def test_each_look_during_a_pass_shows_one_whole_frame_and_the_count(self):
         self.session = XSession(**self.SESSION).__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
+        self.assertEqual(compositing(self.session.display),
+                         self.session.window_manager in COMPOSITING,
+                         f"whether {self.session.window_manager} composites the screen")
         for density in self.DENSITIES:
             with self.subTest(density):
                 name = f"{self.SHOTS_NAMED}-{density.factor}x"

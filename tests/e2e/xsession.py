@@ -71,9 +71,8 @@ class _XImage(ctypes.Structure):
         (name, ctypes.c_ulong) for name in ("red_mask", "green_mask", "blue_mask")]
 
 
-def grab_screen(display):
-    """The whole screen as RGB, read with Xlib's XGetImage at any depth of true colour
-    (Pillow's grab takes 24 and 32 bits only); each channel widened to 8 bits."""
+def _xlib():
+    """Xlib, its calls typed as the helpers here use them."""
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -86,6 +85,31 @@ def grab_screen(display):
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     for size in ("XDisplayWidth", "XDisplayHeight"):
         getattr(xlib, size).argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+    xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    return xlib
+
+
+def compositing(display):
+    """Whether a compositing manager runs on the display's first screen: one owns the selection
+    _NET_WM_CM_S0."""
+    xlib = _xlib()
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise OSError(f"cannot open display {display}")
+    try:
+        selection = xlib.XInternAtom(connection, b"_NET_WM_CM_S0", 0)
+        return xlib.XGetSelectionOwner(connection, selection) != 0
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def grab_screen(display):
+    """The whole screen as RGB, read with Xlib's XGetImage at any depth of true colour
+    (Pillow's grab takes 24 and 32 bits only); each channel widened to 8 bits."""
+    xlib = _xlib()
     connection = xlib.XOpenDisplay(display.encode())
     if not connection:
         raise OSError(f"cannot open display {display}")
@@ -154,6 +178,8 @@ def wait_for_exit(process, timeout):
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    # The same compositing: each window drawn off the screen, the screen made of them by xfwm4.
+    "xfwm4_compositing": ["xfwm4", "--compositor=on", "--vblank=off", "--sm-client-disable"],
     # Its own settings in the session's home: no wallpaper. It still runs fbsetbg, which with no
     # wallpaper setter installed says so in a window of its own, at a time of its own: a
     # stand-in that does nothing comes first in its PATH.
@@ -168,6 +194,8 @@ WINDOW_MANAGERS = {
 }
 # Window managers that want a session bus, and what else their environment holds.
 WINDOW_MANAGER_BUS = {"kwin_x11"}
+# Window managers that composite the screen as started here.
+COMPOSITING = {"xfwm4_compositing"}
 WINDOW_MANAGER_ENV = {"kwin_x11": {"KWIN_COMPOSE": "N"}}
 
 
