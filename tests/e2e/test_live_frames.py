@@ -153,7 +153,8 @@ class LiveFramesSteps:
     def watch_a_pass(self, density, wid, name):
         """Clicks START and looks at the window MID_PASS_LOOKS times while the pass runs, then
         waits for it to end. Yields the start-up picture, the looks taken while the caption was
-        neither the start-up one nor the last one, and the picture after the pass."""
+        neither the start-up one nor the last one (by their numbers), and the picture after the
+        pass."""
         before = self.client_picture(wid)
         save(before, SHOTS, f"{name}-before")
         x, y = self.session.geometry(wid)[:2]
@@ -162,21 +163,21 @@ class LiveFramesSteps:
         wait_until(lambda: differs(self.client_picture(wid), before), 30, "the pass to start",
                    interval=0.05)
         looks = []
-        for _ in range(MID_PASS_LOOKS):
+        for number in range(MID_PASS_LOOKS):
             looks.append(self.client_picture(wid))
+            save(looks[-1], SHOTS, f"{name}-look-{number}")
             time.sleep(MID_PASS_INTERVAL)
         wait_for_pass_to_end(lambda: self.client_picture(wid))
         after = self.client_picture(wid)
         save(after, SHOTS, f"{name}-after")
         button = (0, density.side, density.client[0], density.client[1])
         first_caption, last_caption = before.crop(button), after.crop(button)
-        during = [look for look in looks if differs(look.crop(button), first_caption)
-                  and differs(look.crop(button), last_caption)]
-        for number, look in enumerate(during):
-            save(look, SHOTS, f"{name}-during-{number}")
-        self.assertGreaterEqual(len(during), MIN_MID_PASS_LOOKS,
-                                f"only {len(during)} of {len(looks)} looks fell within the pass"
-                                f" (saved as {name}-during-*.png in {SHOTS})")
+        during = {number: look for number, look in enumerate(looks)
+                  if differs(look.crop(button), first_caption)
+                  and differs(look.crop(button), last_caption)}
+        if len(during) < MIN_MID_PASS_LOOKS:
+            self.fail(f"only {len(during)} of {len(looks)} looks ({name}-look-*.png in {SHOTS})"
+                      f" show START's caption of a running pass\n{self.session.describe()}")
         return before, during, after
 
     def assert_live_frames(self, density, before, during, name):
@@ -189,8 +190,8 @@ class LiveFramesSteps:
         self.assertTrue(np.all(column == window_colour),
                         "the column beyond the picture is not of one colour at start-up")
         counts = set()
-        for number, look in enumerate(during):
-            where = f"{name}-during-{number}.png in {SHOTS}"
+        for number, look in during.items():
+            where = f"{name}-look-{number}.png in {SHOTS}"
             matches, distances = frames_shown(look, density)
             print(f"{density}: look {number}: frames {matches}, distances {distances}")
             self.assertEqual(len(matches), 1, f"{where} shows not one whole frame outside the"
