@@ -10,6 +10,7 @@ whether it still runs and which window had the focus, and names the files where 
 whole screen and the window stack. Every tool whose output is read is checked for its exit
 status; a failed one says so, with what it printed."""
 
+import ctypes
 import itertools
 import os
 import re
@@ -20,7 +21,8 @@ import time
 import unittest
 from pathlib import Path
 
-from PIL import ImageChops, ImageGrab
+import numpy as np
+from PIL import Image, ImageChops, ImageGrab
 
 WINDOW_TITLE = "ぬぺらベンチマーク"
 CLIENT = (225, 257)
@@ -57,6 +59,86 @@ def run_tool(command, env, ok_codes=(0,), timeout=60):
         raise ToolFailed(f"{' '.join(command)} exited with status {result.returncode}:"
                          f" {result.stderr.strip() or '(nothing on its standard error)'}")
     return result.stdout
+
+
+class _XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage, as far as its pixel layout."""
+    _fields_ = [(name, ctypes.c_int) for name in (
+        "width", "height", "xoffset", "format")] + [("data", ctypes.c_void_p)] + [
+        (name, ctypes.c_int) for name in (
+            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth",
+            "bytes_per_line", "bits_per_pixel")] + [
+        (name, ctypes.c_ulong) for name in ("red_mask", "green_mask", "blue_mask")]
+
+
+def _xlib():
+    """Xlib, its calls typed as the helpers here use them."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+    xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    for size in ("XDisplayWidth", "XDisplayHeight"):
+        getattr(xlib, size).argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+    xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    return xlib
+
+
+def compositing(display):
+    """Whether a compositing manager runs on the display's first screen: one owns the selection
+    _NET_WM_CM_S0."""
+    xlib = _xlib()
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise OSError(f"cannot open display {display}")
+    try:
+        selection = xlib.XInternAtom(connection, b"_NET_WM_CM_S0", 0)
+        return xlib.XGetSelectionOwner(connection, selection) != 0
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def grab_screen(display):
+    """The whole screen as RGB, read with Xlib's XGetImage at any depth of true colour
+    (Pillow's grab takes 24 and 32 bits only); each channel widened to 8 bits."""
+    xlib = _xlib()
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise OSError(f"cannot open display {display}")
+    try:
+        width, height = xlib.XDisplayWidth(connection, 0), xlib.XDisplayHeight(connection, 0)
+        all_planes, z_pixmap = ctypes.c_ulong(-1).value, 2
+        image = xlib.XGetImage(connection, xlib.XDefaultRootWindow(connection), 0, 0, width,
+                               height, all_planes, z_pixmap)
+        if not image:
+            raise OSError(f"XGetImage failed on display {display}")
+        try:
+            got = image.contents
+            if got.bits_per_pixel not in (16, 32) or got.byte_order != 0:
+                raise OSError(f"a screen of {got.bits_per_pixel} bits a pixel, byte order"
+                              f" {got.byte_order}, is not read here")
+            raw = ctypes.string_at(got.data, got.bytes_per_line * height)
+            dtype = np.dtype("<u2" if got.bits_per_pixel == 16 else "<u4")
+            words = np.frombuffer(raw, dtype=dtype).reshape(height, -1)[:, :width]
+            channels = []
+            for mask in (got.red_mask, got.green_mask, got.blue_mask):
+                shift = (mask & -mask).bit_length() - 1
+                top = mask >> shift
+                channels.append(((words.astype(np.uint32) >> shift & top) * 255 + top // 2)
+                                // top)
+            return Image.fromarray(np.dstack(channels).astype(np.uint8), "RGB")
+        finally:
+            xlib.XDestroyImage(image)
+    finally:
+        xlib.XCloseDisplay(connection)
 
 
 # Numbers the evidence a timed-out wait leaves, unique within the test's process.
@@ -96,6 +178,8 @@ def wait_for_exit(process, timeout):
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    # The same compositing: each window drawn off the screen, the screen made of them by xfwm4.
+    "xfwm4_compositing": ["xfwm4", "--compositor=on", "--vblank=off", "--sm-client-disable"],
     # Its own settings in the session's home: no wallpaper. It still runs fbsetbg, which with no
     # wallpaper setter installed says so in a window of its own, at a time of its own: a
     # stand-in that does nothing comes first in its PATH.
@@ -110,6 +194,8 @@ WINDOW_MANAGERS = {
 }
 # Window managers that want a session bus, and what else their environment holds.
 WINDOW_MANAGER_BUS = {"kwin_x11"}
+# Window managers that composite the screen as started here.
+COMPOSITING = {"xfwm4_compositing"}
 WINDOW_MANAGER_ENV = {"kwin_x11": {"KWIN_COMPOSE": "N"}}
 
 
@@ -305,7 +391,7 @@ class XSession:
                               f"-display-{self.display.lstrip(':')}")
         lines = []
         try:
-            ImageGrab.grab(xdisplay=self.display).save(f"{stem}.png")
+            self.screenshot("evidence").save(f"{stem}.png")
             lines.append(f"the whole screen: {stem}.png")
         except OSError as error:
             lines.append(f"the whole screen: not saved ({error})")
@@ -463,6 +549,8 @@ class XSession:
     def screenshot(self, name):
         """The whole screen as the X server shows it; name says what it is taken for."""
         del name  # read straight from the server (ImageMagick's import takes ~2 s under mutter)
+        if self.depth not in (24, 32):
+            return grab_screen(self.display)
         return ImageGrab.grab(xdisplay=self.display).convert("RGB")
 
     def drag(self, wid, grab, target, tolerance=12):
