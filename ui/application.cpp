@@ -157,6 +157,12 @@ bool ApplicationState::runHandler(const void* owner, const std::function<void()>
         pictures.decodeDeferred();
         const FramePacer::Pacing pacing(framePacer, [this] { presentFrame(); });
         handler();
+        // What the handler changed goes on the screen first, its controls with it, so that the
+        // window shows its end in one frame (the display server's frames give way to the
+        // toolkit's at once).
+        for (SurfaceWidget* window : windows) {
+            window->scheduleRepaint();
+        }
         // Input made while it kept the event thread busy never acts. What is queued already goes
         // now, still held: events without a stamp among it cannot be judged later. A handler
         // that let no events through returned too soon for that: the moves of a drag that
@@ -165,9 +171,6 @@ bool ApplicationState::runHandler(const void* owner, const std::function<void()>
             inputDrain.handlerReturned();
             QCoreApplication::processEvents();
         }
-    }
-    for (SurfaceWidget* window : windows) {
-        window->scheduleRepaint();
     }
     return true;
 }
