@@ -42,7 +42,7 @@ RepeatFigures Rounds::nextRepeat() {
         double limit;
         PassRun painted, unpainted;
         // Frames timed inside a pass of each kind, right after its untimed pass, so that they
-        // meet the machine at the speed the round's passes met it.
+        // meet the machine at the speed the round's passes met it (in the first round).
         std::vector<double> paintedFrames, unpaintedFrames;
     };
     std::vector<Round> steadyRounds, otherRounds;
@@ -55,9 +55,14 @@ RepeatFigures Rounds::nextRepeat() {
             break;
         }
         Round taken;
+        // Frames are timed in a repeat's first round alone: every round that times them takes
+        // two passes more, and the paired figure wants as many rounds as the time allows.
         const auto runPass = [&](bool painting) {
             const PassRun run = passes_.run(painting);
-            passes_.timeFrames(painting, painting ? taken.paintedFrames : taken.unpaintedFrames);
+            if (round == 0) {
+                passes_.timeFrames(painting,
+                                   painting ? taken.paintedFrames : taken.unpaintedFrames);
+            }
             return run;
         };
         if (rounds_ % 2 == 0) {
@@ -96,12 +101,17 @@ RepeatFigures Rounds::nextRepeat() {
         unpaintedRatios.push_back(unpainted / round.limit);
         pairedCosts.push_back((1.0 - unpainted / pass) * 100.0);
         framesPerSecond.push_back(round.painted.framesPerSecond());
-        paintedFrames.insert(paintedFrames.end(), round.paintedFrames.begin(),
-                             round.paintedFrames.end());
-        unpaintedFrames.insert(unpaintedFrames.end(), round.unpaintedFrames.begin(),
-                               round.unpaintedFrames.end());
         figures.endLateMs.push_back(round.painted.endLateMs);
         figures.endLateMs.push_back(round.unpainted.endLateMs);
+    }
+    // The frames, steady round or not: a frame's cost is a difference within one round.
+    for (const std::vector<Round>* rounds : {&steadyRounds, &otherRounds}) {
+        for (const Round& round : *rounds) {
+            paintedFrames.insert(paintedFrames.end(), round.paintedFrames.begin(),
+                                 round.paintedFrames.end());
+            unpaintedFrames.insert(unpaintedFrames.end(), round.unpaintedFrames.begin(),
+                                   round.unpaintedFrames.end());
+        }
     }
     figures.stepLimitNs = spreadOf(limits).median;
     figures.passNs = spreadOf(passes).median;
