@@ -104,17 +104,20 @@ class Window:
 
     def result_line_ink(self, screen, number):
         """The result line's rows against picture `number` beneath: how many pixels are the
-        text's ink, and the box (in the rows) of every pixel that differs at all."""
+        text's ink (darker than the picture), how many are lighter than it in some colour, and
+        the box (in the rows) of every pixel that differs at all and of the ink."""
         top, bottom = self.label_rows
-        gap = np.abs(self.picture_area(screen) - self.pictures[number])[top:bottom].max(axis=-1)
-        ink = int((gap > INK_DIFFERENCE).sum())
-        ys, xs = np.nonzero(gap)
-        differing = (int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1) \
-            if xs.size else None
-        ys, xs = np.nonzero(gap > INK_DIFFERENCE)
-        inked = (int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1) \
-            if xs.size else None
-        return ink, differing, inked
+        darker = (self.pictures[number] - self.picture_area(screen))[top:bottom]
+        ink = darker.max(axis=-1) > INK_DIFFERENCE
+        lighter = int((darker.min(axis=-1) < 0).sum())
+        return int(ink.sum()), lighter, bounds(darker.any(axis=-1)), bounds(ink)
+
+
+def bounds(mask):
+    """The box (left, top, right, bottom) of a mask's set pixels, or None."""
+    ys, xs = np.nonzero(mask)
+    return (int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1) if xs.size \
+        else None
 
 
 class PassFrames:
@@ -161,17 +164,20 @@ class PassFrames:
         if number is None:
             save(screen, SHOTS, f"{name}-screen")
         self.assertIsNotNone(number, f"no picture shows whole during the pass: {name}-screen.png")
-        ink, differing, inked = window.result_line_ink(screen, number)
+        ink, lighter, differing, inked = window.result_line_ink(screen, number)
         if ink < MIN_COUNT_INK * window.factor ** 2:
             save(screen, SHOTS, f"{name}-screen")
             self.fail(f"the result line shows no count ({ink} pixels of ink): {name}-screen.png")
         if window.exact:
-            # The text alone over the picture: no pixel beside its glyphs differs from it.
+            # The dark text alone over the picture: it only darkens it, and no pixel beside its
+            # glyphs differs from it.
             grown = (inked[0] - 1, inked[1] - 1, inked[2] + 1, inked[3] + 1)
             inside = (grown[0] <= differing[0] and grown[1] <= differing[1]
                       and differing[2] <= grown[2] and differing[3] <= grown[3])
-            if not inside:
+            if lighter or not inside:
                 save(screen, SHOTS, f"{name}-screen")
+            self.assertEqual(lighter, 0, f"{lighter} pixels of the result line are lighter than"
+                             f" the picture beneath: {name}-screen.png")
             self.assertTrue(inside, f"the result line's rows differ from the picture at"
                             f" {differing}, beyond the text's ink at {inked}: {name}-screen.png")
             # The column right of the picture, outside the result line: the window's colour.
