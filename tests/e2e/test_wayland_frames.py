@@ -321,9 +321,10 @@ class AfterThePassOnWestonTest(WestonFrames, unittest.TestCase):
             self.session.click(*self.window.at(ON_PICTURE), button=button)
         self.park()
         # Still running after the clicks: once the pointer is off the picture, it goes on.
-        screen = self.session.screenshot
-        wait_until(lambda: self.window.picture_shown(screen("clicked")) is not None, 30,
-                   "the picture to show whole again, the pointer off it")
+        def picture_whole():
+            self.assertEqual(self.popups(), [], "a click during the pass opened the menu")
+            return self.window.picture_shown(self.session.screenshot("clicked")) is not None
+        wait_until(picture_whole, 30, "the picture to show whole again, the pointer off it")
         self.watch_pass("weston-clicked-pass", before)
         self.end_of_pass("weston-clicked-result")
         # A fixed watch: that no menu and no second pass come is what is checked.
