@@ -19,10 +19,13 @@ namespace {
 // The step limit before and after a round, and the pass with and without painting, within this
 // of each other: the machine's speed held.
 constexpr double kBracketAgreement = 0.05;
+// The painted and the unpainted pass within this of each other: painting costs well under it,
+// and a round whose passes met the CPU at two speeds would say more of the speeds than of it.
+constexpr double kPassesAgreement = 0.02;
 // A repeat takes this many rounds more than it counts, for each, at most.
 constexpr int kTriesPerRound = 4;
-bool agree(double a, double b) {
-    return std::max(a, b) / std::min(a, b) <= 1 + kBracketAgreement;
+bool agree(double a, double b, double within = kBracketAgreement) {
+    return std::max(a, b) / std::min(a, b) <= 1 + within;
 }
 
 } // namespace
@@ -75,9 +78,9 @@ RepeatFigures Rounds::nextRepeat() {
         const double limitAfter = runStepLimit();
         taken.limit = (limitBefore_ + limitAfter) / 2;
         // The two passes differ by what painting costs, a per cent or two.
-        const bool steady =
-            agree(limitBefore_, limitAfter) &&
-            agree(taken.painted.nanosecondsPerStep(), taken.unpainted.nanosecondsPerStep());
+        const bool steady = agree(limitBefore_, limitAfter) &&
+                            agree(taken.painted.nanosecondsPerStep(),
+                                  taken.unpainted.nanosecondsPerStep(), kPassesAgreement);
         limitBefore_ = limitAfter;
         // On a shared machine a CPU slows for a second or three now and then, under others'
         // work on the same core: a round that met such a change is taken again, and counts
