@@ -122,15 +122,7 @@ std::uint32_t X11Frames::pixmapOf(const QPixmap& picture) {
     xcb_create_pixmap(connection_, depth_, pixmap, window_,
                       static_cast<std::uint16_t>(image.width()),
                       static_cast<std::uint16_t>(image.height()));
-    const auto rowBytes = static_cast<std::uint32_t>(image.bytesPerLine());
-    const int rowsPerRequest = std::max<int>(1, static_cast<int>(maxRequestBytes_ / rowBytes));
-    for (int top = 0; top < image.height(); top += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, image.height() - top);
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc_,
-                      static_cast<std::uint16_t>(image.width()), static_cast<std::uint16_t>(rows),
-                      0, static_cast<std::int16_t>(top), 0, depth_,
-                      rowBytes * static_cast<std::uint32_t>(rows), image.constScanLine(top));
-    }
+    putRows(pixmap, image, QPoint(0, 0));
     pictures_.push_back({&picture, pixmap});
     return pixmap;
 }
@@ -145,15 +137,20 @@ void X11Frames::copyPicture(const QPixmap& picture, QRect area) {
 }
 
 void X11Frames::putImage(const QImage& rows, QPoint at) {
-    const auto rowBytes = static_cast<std::uint32_t>(rows.bytesPerLine());
+    putRows(window_, rows, at * scale_);
+}
+
+void X11Frames::putRows(std::uint32_t drawable, const QImage& image, QPoint at) {
+    // In requests the server takes, a band of rows each.
+    const auto rowBytes = static_cast<std::uint32_t>(image.bytesPerLine());
     const int rowsPerRequest = std::max<int>(1, static_cast<int>(maxRequestBytes_ / rowBytes));
-    for (int top = 0; top < rows.height(); top += rowsPerRequest) {
-        const int count = std::min(rowsPerRequest, rows.height() - top);
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
-                      static_cast<std::uint16_t>(rows.width()), static_cast<std::uint16_t>(count),
-                      static_cast<std::int16_t>(at.x() * scale_),
-                      static_cast<std::int16_t>(at.y() * scale_ + top), 0, depth_,
-                      rowBytes * static_cast<std::uint32_t>(count), rows.constScanLine(top));
+    for (int top = 0; top < image.height(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, image.height() - top);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc_,
+                      static_cast<std::uint16_t>(image.width()), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y() + top), 0,
+                      depth_, rowBytes * static_cast<std::uint32_t>(rows),
+                      image.constScanLine(top));
     }
 }
 

@@ -49,6 +49,8 @@ public:
 private:
     X11Frames(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth, int scale);
     std::uint32_t pixmapOf(const QPixmap& picture);
+    // `image` into `drawable` with its top-left at `at` (device pixels).
+    void putRows(std::uint32_t drawable, const QImage& image, QPoint at);
 
     xcb_connection_t* connection_;
     std::uint32_t window_;
