@@ -160,7 +160,11 @@ class LiveFramesSteps:
         x, y = self.session.geometry(wid)[:2]
         self.session.click(x + round(ON_START[0] * density.scale),
                            y + round(ON_START[1] * density.scale))
-        wait_until(lambda: differs(self.client_picture(wid), before), 30, "the pass to start",
+        # Started once the picture above START changes: the button itself changes sooner, as the
+        # pointer presses it and stays over it.
+        above_start = (0, 0, before.width, density.side)
+        wait_until(lambda: differs(self.client_picture(wid).crop(above_start),
+                                   before.crop(above_start)), 30, "the pass to start",
                    interval=0.05)
         looks = []
         for number in range(MID_PASS_LOOKS):

@@ -78,6 +78,9 @@ class KeyboardAfterTheVersionWindowTest(PassSteps, MenuSteps, ProgramInXTestCase
                 self.session.key("Return")
                 wid = self.session.find_window(VERSION_TITLE)
                 self.session.wait_for_focus(wid)
+                # The window drawn with its button focused: the program has taken the focus in,
+                # as a person sees it before pressing a key.
+                self.session.wait_settled()
                 close(wid)
                 self.wait_closed(wid)
                 self.session.wait_for_focus(self.wid, timeout=10)
