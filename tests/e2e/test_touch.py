@@ -19,7 +19,8 @@ from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus, ReadOut  # noqa: E402
-from test_main_window import PICTURE, ink_of_result_line, MIN_INK  # noqa: E402
+from test_main_window import (PICTURE, ink_of_result_line, MIN_INK,  # noqa: E402
+                              without_label_band)
 from wayland_session import KWinSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
     BINARY, CLIENT, differs, save, wait_for_exit, wait_for_pass_to_start, wait_until)
@@ -111,9 +112,14 @@ class TouchTest(unittest.TestCase):
 
     def wait_for_a_pass_to_run_and_end(self, before):
         wait_for_pass_to_start(self.window_picture, before, PICTURE)
-        # Ended once the result line reads the score; its last picture shown once the screen
-        # settles.
+        # Ended once the result line reads the score; its last picture shown once the
+        # compositor shows frame 2 (a frame or more after the program drew it, later on a busy
+        # machine) and the screen settles.
         self.bus.wait_for_score(APP)
+        frame2 = without_label_band(Image.open(ASSETS / "frame2.png").convert("RGB"))
+        wait_until(lambda: not differs(without_label_band(
+            self.window_picture("end").crop(PICTURE)), frame2), 30, "frame 2 after the pass",
+            interval=0.05)
         self.session.wait_settled()
 
     def score(self):
