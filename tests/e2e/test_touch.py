@@ -114,13 +114,14 @@ class TouchTest(unittest.TestCase):
         wait_for_pass_to_start(self.window_picture, before, PICTURE)
         # Ended once the result line reads the score; its last picture shown once the
         # compositor shows frame 2 (a frame or more after the program drew it, later on a busy
-        # machine) and the screen settles.
+        # machine) and the screen stays as it is for half a second: the pass's last frame may
+        # have been frame 2 as well.
         self.bus.wait_for_score(APP)
         frame2 = without_label_band(Image.open(ASSETS / "frame2.png").convert("RGB"))
         wait_until(lambda: not differs(without_label_band(
             self.window_picture("end").crop(PICTURE)), frame2), 30, "frame 2 after the pass",
             interval=0.05)
-        self.session.wait_settled()
+        self.session.wait_settled(interval=0.5)
 
     def score(self):
         return next(node["name"] for node in self.bus.tree(APP) if node["role"] == "label")

@@ -535,8 +535,8 @@ class XSession:
     def window_name(self, wid):
         return f"{wid:#x}"
 
-    def wait_settled(self):
-        """Waits until two screenshots in a row are the same."""
+    def wait_settled(self, interval=0.05):
+        """Waits until two screenshots in a row, `interval` seconds apart, are the same."""
         last = [self.screenshot("settle")]
 
         def settled():
@@ -544,7 +544,7 @@ class XSession:
             same = not differs(now, last[0])
             last[0] = now
             return same
-        wait_until(settled, 30, "the screen to settle", interval=0.05)
+        wait_until(settled, 30, "the screen to settle", interval=interval)
 
     def screenshot(self, name):
         """The whole screen as the X server shows it; name says what it is taken for."""
