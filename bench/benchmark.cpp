@@ -382,24 +382,19 @@ int main(int argc, char** argv) {
     printRow("pass without painting / step limit", "%.3f", spreadOf(unpaintedOverStepLimit));
     printRow("paint cost, paired: pass against it without painting (%)", "%.2f",
              spreadOf(pairedPaintCost));
-    printRow("at 1x: frames painted per second", "%.1f", spreadOf(framesAt1.fps));
-    printRow("at 1x: a pass's step that showed a frame, painted (us)", "%.1f",
-             spreadOf(framesAt1.paintedUs));
-    printRow("at 1x: the same with the window's updates off (us)", "%.1f",
-             spreadOf(framesAt1.unpaintedUs));
-    printRow("at 1x: one painted frame, painted less unpainted (us)", "%.1f",
-             spreadOf(framesAt1.frameUs));
-    printRow("at 1x: paint cost, frames/s x painted frame (%)", "%.2f",
-             spreadOf(framesAt1.paintCost));
-    printRow("at 2x: frames painted per second", "%.1f", spreadOf(framesAt2.fps));
-    printRow("at 2x: a pass's step that showed a frame, painted (us)", "%.1f",
-             spreadOf(framesAt2.paintedUs));
-    printRow("at 2x: the same with the window's updates off (us)", "%.1f",
-             spreadOf(framesAt2.unpaintedUs));
-    printRow("at 2x: one painted frame, painted less unpainted (us)", "%.1f",
-             spreadOf(framesAt2.frameUs));
-    printRow("at 2x: paint cost, frames/s x painted frame (%)", "%.2f",
-             spreadOf(framesAt2.paintCost));
+    for (const auto& [scaleName, figures] :
+         {std::pair{"1x", &framesAt1}, std::pair{"2x", &framesAt2}}) {
+        const std::string at = std::string("at ") + scaleName + ": ";
+        printRow((at + "frames painted per second").c_str(), "%.1f", spreadOf(figures->fps));
+        printRow((at + "a pass's step that showed a frame, painted (us)").c_str(), "%.1f",
+                 spreadOf(figures->paintedUs));
+        printRow((at + "the same with the window's updates off (us)").c_str(), "%.1f",
+                 spreadOf(figures->unpaintedUs));
+        printRow((at + "one painted frame, painted less unpainted (us)").c_str(), "%.1f",
+                 spreadOf(figures->frameUs));
+        printRow((at + "paint cost, frames/s x painted frame (%)").c_str(), "%.2f",
+                 spreadOf(figures->paintCost));
+    }
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
     printRow("start-up, bare window with a START button (ms)", "%.1f", spreadOf(buttonStartup));
     printRow("start-up, bare Qt window (ms)", "%.1f", spreadOf(minimalStartup));

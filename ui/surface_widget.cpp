@@ -159,11 +159,12 @@ bool SurfaceWidget::presentByDisplayServer(const Changes& changes) {
     if (!std::exchange(displayServerFramesTried_, true)) {
         x11Frames_ = X11Frames::forWindow(*this);
         if (x11Frames_ == nullptr) {
-            QRect area(QPoint(0, 0), background->deviceIndependentSize().toSize());
+            const QRegion labelArea = labelsArea();
+            const QRect area = QRect(QPoint(0, 0), background->deviceIndependentSize().toSize()) |
+                               labelArea.boundingRect();
             std::vector<QRect> labels;
             for (const LabelWidget* label : labels_) {
                 labels.push_back(label->geometry());
-                area |= label->geometry();
             }
             waylandFrames_ = WaylandFrames::forWindow(*this, area, labels);
         }
@@ -186,6 +187,14 @@ bool SurfaceWidget::presentByDisplayServer(const Changes& changes) {
     return false;
 }
 
+QRegion SurfaceWidget::labelsArea() const {
+    QRegion area;
+    for (const LabelWidget* label : labels_) {
+        area += label->geometry();
+    }
+    return area;
+}
+
 bool SurfaceWidget::presentByX11(const Changes& changes) {
     const QPixmap& background = *background_;
     const int scale = x11Frames_->scale();
@@ -197,10 +206,7 @@ bool SurfaceWidget::presentByX11(const Changes& changes) {
         windowHandle()->installEventFilter(this);
     }
     const QRect pictureArea(QPoint(0, 0), background.deviceIndependentSize().toSize());
-    QRegion labelArea;
-    for (const LabelWidget* label : labels_) {
-        labelArea += label->geometry();
-    }
+    const QRegion labelArea = labelsArea();
     const bool drawAll = std::exchange(screenBehind_, false);
     const QRect pictureChange = drawAll ? pictureArea : changes.picture;
     const QRegion labelChange = drawAll ? labelArea : changes.labels;

@@ -82,6 +82,7 @@ private:
     // A busy handler's frame composed by the display server, where it can compose it as the
     // window paints it; yields whether it did.
     bool presentByDisplayServer(const Changes& changes);
+    QRegion labelsArea() const;
     bool presentByX11(const Changes& changes);
     bool presentByWayland(const Changes& changes);
     // The toolkit paints the whole window afresh and shows it, in place of the display server's

@@ -34,11 +34,6 @@ QNativeInterface::QX11Application* toolkitX11() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
 }
 
-xcb_connection_t* toolkitConnection() {
-    QNativeInterface::QX11Application* x11 = toolkitX11();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 // The display the toolkit opened, as its Xlib display names it; null (DISPLAY) when it tells
 // none.
 const char* toolkitDisplayName() {
@@ -60,6 +55,11 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
 }
 
 } // namespace
+
+xcb_connection_t* toolkitConnection() {
+    QNativeInterface::QX11Application* x11 = toolkitX11();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
 
 void skipTaskbarAndPager(QWidget* window) {
     xcb_connection_t* connection = toolkitConnection();

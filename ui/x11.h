@@ -14,6 +14,9 @@ struct xcb_connection_t;
 
 namespace ui::detail {
 
+// The toolkit's own connection to the X server; null on other platforms.
+xcb_connection_t* toolkitConnection();
+
 // On X11: keeps the window out of the task bar and the pager (call before it is mapped).
 // Elsewhere the platform decides for itself.
 void skipTaskbarAndPager(QWidget* window);

@@ -4,7 +4,8 @@
 
 #include "ui/x11_frames.h"
 
-#include <QGuiApplication>
+#include "ui/x11.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -18,11 +19,6 @@
 namespace ui::detail {
 
 namespace {
-
-xcb_connection_t* toolkitConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 // Whether pixels of `visual` at `depth` are laid out as the toolkit's 32-bit RGB images are: 8
 // bits each of red, green and blue in a 32-bit word, in this machine's byte order.
