@@ -148,16 +148,23 @@ struct FramesFigures {
     std::vector<double> paintedUs;   // a step that showed a frame, painted
     std::vector<double> unpaintedUs; // the same with the window's updates off
     std::vector<double> frameUs;     // what painting added to a frame: the difference
-    std::vector<double> paintCost;   // per cent of the pass
+    // Per cent of the pass: in the frames' own steps, lost between frames (the display server's
+    // work on the pass's CPU, say) painted less unpainted, and the two together.
+    std::vector<double> framesCost;
+    std::vector<double> betweenCost;
+    std::vector<double> paintCost;
 };
 
-void addFrames(FramesFigures& figures, double fps, double paintedSeconds, double unpaintedSeconds) {
+void addFrames(FramesFigures& figures, double fps, double paintedSeconds, double unpaintedSeconds,
+               double paintedElsewhere, double unpaintedElsewhere) {
     const double frameSeconds = paintedSeconds - unpaintedSeconds;
     figures.fps.push_back(fps);
     figures.paintedUs.push_back(paintedSeconds * 1e6);
     figures.unpaintedUs.push_back(unpaintedSeconds * 1e6);
     figures.frameUs.push_back(frameSeconds * 1e6);
-    figures.paintCost.push_back(fps * frameSeconds * 100.0);
+    figures.framesCost.push_back(fps * frameSeconds * 100.0);
+    figures.betweenCost.push_back((paintedElsewhere - unpaintedElsewhere) * 100.0);
+    figures.paintCost.push_back(figures.framesCost.back() + figures.betweenCost.back());
 }
 
 // Runs this benchmark again with QT_SCALE_FACTOR=`scale` for its frames only, on `cpu`, and
@@ -200,9 +207,15 @@ FramesFigures framesAtScale(const char* self, const char* scale, const Options& 
         double fps = 0;
         double paintedUs = 0;
         double unpaintedUs = 0;
-        if (std::sscanf(said.c_str() + at, "frames fps=%lf painted_us=%lf unpainted_us=%lf", &fps,
-                        &paintedUs, &unpaintedUs) == 3) {
-            addFrames(figures, fps, paintedUs / 1e6, unpaintedUs / 1e6);
+        double paintedElsewhere = 0;
+        double unpaintedElsewhere = 0;
+        if (std::sscanf(said.c_str() + at,
+                        "frames fps=%lf painted_us=%lf unpainted_us=%lf painted_elsewhere=%lf "
+                        "unpainted_elsewhere=%lf",
+                        &fps, &paintedUs, &unpaintedUs, &paintedElsewhere,
+                        &unpaintedElsewhere) == 5) {
+            addFrames(figures, fps, paintedUs / 1e6, unpaintedUs / 1e6, paintedElsewhere,
+                      unpaintedElsewhere);
         }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || figures.fps.empty()) {
@@ -269,9 +282,11 @@ int main(int argc, char** argv) {
                              (repeat == 0 || bench::monotonicNanoseconds() < until);
              ++repeat) {
             const bench::RepeatFigures figures = rounds.nextRepeat();
-            std::printf("frames fps=%.3f painted_us=%.3f unpainted_us=%.3f\n",
+            std::printf("frames fps=%.3f painted_us=%.3f unpainted_us=%.3f painted_elsewhere=%.6f "
+                        "unpainted_elsewhere=%.6f\n",
                         figures.framesPerSecond, figures.paintedFrameSeconds * 1e6,
-                        figures.unpaintedFrameSeconds * 1e6);
+                        figures.unpaintedFrameSeconds * 1e6, figures.paintedElsewhereShare,
+                        figures.unpaintedElsewhereShare);
             std::fflush(stdout);
         }
         return 0;
@@ -293,7 +308,7 @@ int main(int argc, char** argv) {
 
     // Per step in nanoseconds; each repeat's runs side by side, in turns.
     std::vector<double> stepLimit, pass, unpaintedPass, passOverStepLimit, unpaintedOverStepLimit,
-        pairedPaintCost, endLate;
+        pairedPaintCost, roundsPairedPaintCost, endLate;
     FramesFigures frames;
     const int least = options.repeats > 0 ? options.repeats : kLeastRepeats;
     const int most = options.repeats > 0 ? options.repeats : kMostRepeats;
@@ -311,9 +326,13 @@ int main(int argc, char** argv) {
         passOverStepLimit.push_back(repeat.passOverStepLimit);
         unpaintedOverStepLimit.push_back(repeat.unpaintedOverStepLimit);
         pairedPaintCost.push_back(repeat.pairedPaintCostPct);
+        roundsPairedPaintCost.insert(roundsPairedPaintCost.end(),
+                                     repeat.roundsPairedPaintCostPct.begin(),
+                                     repeat.roundsPairedPaintCostPct.end());
         endLate.insert(endLate.end(), repeat.endLateMs.begin(), repeat.endLateMs.end());
         addFrames(frames, repeat.framesPerSecond, repeat.paintedFrameSeconds,
-                  repeat.unpaintedFrameSeconds);
+                  repeat.unpaintedFrameSeconds, repeat.paintedElsewhereShare,
+                  repeat.unpaintedElsewhereShare);
         std::printf("repeat %2d: step limit %.3f ns, pass %.3f ns (%.3f x), without painting "
                     "%.3f ns, %.1f frames/s, a frame %.1f us painted, %.1f us not\n",
                     repeats, stepLimit.back(), pass.back(), passOverStepLimit.back(),
@@ -382,6 +401,8 @@ int main(int argc, char** argv) {
     printRow("pass without painting / step limit", "%.3f", spreadOf(unpaintedOverStepLimit));
     printRow("paint cost, paired: pass against it without painting (%)", "%.2f",
              spreadOf(pairedPaintCost));
+    printRow("the same, each round the repeats counted (%)", "%.2f",
+             spreadOf(roundsPairedPaintCost));
     for (const auto& [scaleName, figures] :
          {std::pair{"1x", &framesAt1}, std::pair{"2x", &framesAt2}}) {
         const std::string at = std::string("at ") + scaleName + ": ";
@@ -392,7 +413,11 @@ int main(int argc, char** argv) {
                  spreadOf(figures->unpaintedUs));
         printRow((at + "one painted frame, painted less unpainted (us)").c_str(), "%.1f",
                  spreadOf(figures->frameUs));
-        printRow((at + "paint cost, frames/s x painted frame (%)").c_str(), "%.2f",
+        printRow((at + "paint cost in the frames, frames/s x painted frame (%)").c_str(), "%.2f",
+                 spreadOf(figures->framesCost));
+        printRow((at + "paint cost between frames, painted less unpainted (%)").c_str(), "%.2f",
+                 spreadOf(figures->betweenCost));
+        printRow((at + "paint cost, direct: the two together (%)").c_str(), "%.2f",
                  spreadOf(figures->paintCost));
     }
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
@@ -433,12 +458,12 @@ int main(int argc, char** argv) {
     }
     const FramesFigures& own = atOne ? framesAt1 : framesAt2;
     std::printf("pass_over_step_limit=%.3f fps=%.0f paint_cost_pct=%.2f paint_cost_1x_pct=%.2f "
-                "paint_cost_2x_pct=%.2f paint_cost_paired_pct=%.2f frame_us=%.1f "
-                "startup_ratio=%.2f rss_ratio=%.2f end_late_ms=%.1f noisy=%d\n",
+                "paint_cost_2x_pct=%.2f paint_cost_between_pct=%.2f paint_cost_paired_pct=%.2f "
+                "frame_us=%.1f startup_ratio=%.2f rss_ratio=%.2f end_late_ms=%.1f noisy=%d\n",
                 ratioSpread.median, spreadOf(own.fps).median, spreadOf(own.paintCost).median,
                 spreadOf(framesAt1.paintCost).median, spreadOf(framesAt2.paintCost).median,
-                spreadOf(pairedPaintCost).median, spreadOf(own.frameUs).median,
-                spreadOf(startupOverButton).median, spreadOf(rssOverButton).median,
-                spreadOf(endLate).median, noisy ? 1 : 0);
+                spreadOf(own.betweenCost).median, spreadOf(roundsPairedPaintCost).median,
+                spreadOf(own.frameUs).median, spreadOf(startupOverButton).median,
+                spreadOf(rssOverButton).median, spreadOf(endLate).median, noisy ? 1 : 0);
     return 0;
 }

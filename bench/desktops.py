@@ -102,11 +102,12 @@ def parse(arguments):
 def table(rows):
     """One line of a Markdown table a row: (desktop, scale, summary fields)."""
     header = ("desktop", "scale", "pass / step limit", "fps", "paint cost, direct (%)",
-              "paint cost, paired (%)", "noisy")
+              "of it between frames (%)", "paint cost, paired (%)", "noisy")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for desktop, scale, fields in rows:
         lines.append(f"| {LABELS[desktop]} | {scale}x | {fields['pass_over_step_limit']} | "
                      f"{fields['fps']} | {fields['paint_cost_pct']} | "
+                     f"{fields['paint_cost_between_pct']} | "
                      f"{fields['paint_cost_paired_pct']} | {fields['noisy']} |")
     return "\n".join(lines)
 

@@ -119,12 +119,28 @@ class Pass:
         self.taken = collections.Counter()
 
 
-def whose(comm, tid, program, threads):
-    if threads.get(tid) == program:
+def whose(comm, tid, program, threads, process_names):
+    """Whose a task is, by its process: a compositor's renderer threads (Mesa's llvmpipe-N in a
+    software-rendered one) are the display server's too."""
+    process = threads.get(tid)
+    if process == program:
         return "the program's other threads"
-    if comm.startswith(DISPLAY_SERVERS):
+    if process_names.get(process, comm).startswith(DISPLAY_SERVERS):
         return "the display server"
     return "other programs"
+
+
+def processes(script):
+    """Each task's process and each process's name (its main thread's), from every line."""
+    threads, names = {}, {}
+    for line in script.splitlines():
+        match = LINE.match(line)
+        if match:
+            pid, tid = int(match["pid"]), int(match["tid"])
+            threads[tid] = pid
+            if pid == tid:
+                names[pid] = match["comm"]
+    return threads, names
 
 
 def analyse(script, group):
@@ -136,13 +152,12 @@ def analyse(script, group):
     off = {}  # pid -> (since, runnable, in frame)
     holder = {}  # pid -> (who, since)
     thread = {}
-    threads = {}  # tid -> pid, of every task seen
+    threads, process_names = processes(script)
     for line in script.splitlines():
         match = LINE.match(line)
         if not match:
             continue
         pid, tid = int(match["pid"]), int(match["tid"])
-        threads[tid] = pid
         when = float(match["time"])
         event = match["event"]
         if event.startswith(group + ":"):
@@ -175,7 +190,8 @@ def analyse(script, group):
                 # Whose the task was is known now at the latest: this line is its own switch.
                 comm, task, since = holder.pop(pid)
                 if task is not None:
-                    run.taken[(whose(comm, task, pid, threads), off[pid][2])] += when - since
+                    run.taken[(whose(comm, task, pid, threads, process_names),
+                               off[pid][2])] += when - since
             if following == thread[pid] and pid in off:
                 since, runnable, was_in_frame = off.pop(pid)
                 if was_in_frame and not runnable:

@@ -8,19 +8,21 @@
 
 namespace bench {
 
-std::vector<std::int64_t> frameGaps(std::span<const ReadingGap> gaps, int cycle) {
+SortedGaps sortGaps(std::span<const ReadingGap> gaps, int cycle) {
     std::vector<int> gapsAt(static_cast<std::size_t>(cycle));
     for (const ReadingGap& gap : gaps) {
         ++gapsAt[static_cast<std::size_t>(gap.reading % cycle)];
     }
     const auto framesAt = std::max_element(gapsAt.begin(), gapsAt.end()) - gapsAt.begin();
-    std::vector<std::int64_t> frames;
+    SortedGaps sorted;
     for (const ReadingGap& gap : gaps) {
         if (gap.reading % cycle == framesAt) {
-            frames.push_back(gap.nanoseconds);
+            sorted.frames.push_back(gap.nanoseconds);
+        } else {
+            sorted.elsewhereNanoseconds += gap.nanoseconds;
         }
     }
-    return frames;
+    return sorted;
 }
 
 } // namespace bench

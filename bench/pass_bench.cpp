@@ -176,13 +176,13 @@ PassRun PassBench::run(bool painting) {
     return runWith(painting, &::time);
 }
 
-PassRun PassBench::timeFrames(bool painting, std::vector<double>& frameTimes) {
+PassRun PassBench::timeFrames(bool painting, TimedGaps& found) {
     readingGaps.count = 0;
     const PassRun pass = runWith(painting, &timedSeconds);
     // Every step of a pass is one control operation, each of which ticks the frame pacer.
-    const std::vector<std::int64_t> frames =
-        frameGaps(std::span(readingGaps.gaps.data(), readingGaps.count),
-                  ui::detail::FramePacer::kOperationsPerCheck);
+    const SortedGaps sorted = sortGaps(std::span(readingGaps.gaps.data(), readingGaps.count),
+                                       ui::detail::FramePacer::kOperationsPerCheck);
+    const std::vector<std::int64_t>& frames = sorted.frames;
     // The pacer shows a frame every sixtieth of a second while it is let; a pass in which far
     // fewer were found was not told apart from the machine's interruptions.
     if (static_cast<double>(frames.size()) < pass.seconds * 30) {
@@ -191,8 +191,10 @@ PassRun PassBench::timeFrames(bool painting, std::vector<double>& frameTimes) {
         std::exit(1);
     }
     for (const std::int64_t frame : frames) {
-        frameTimes.push_back(static_cast<double>(frame) / 1e9);
+        found.frameSeconds.push_back(static_cast<double>(frame) / 1e9);
     }
+    found.elsewhereShares.push_back(static_cast<double>(sorted.elsewhereNanoseconds) / 1e9 /
+                                    pass.seconds);
     return pass;
 }
 

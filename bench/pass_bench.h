@@ -48,6 +48,14 @@ struct PassRun {
     double framesPerSecond() const { return static_cast<double>(framesPainted) / seconds; }
 };
 
+// What a frame-timing pass found in the long gaps between its clock's readings.
+struct TimedGaps {
+    std::vector<double> frameSeconds; // each step that showed a frame, added to
+    // The share of each such pass spent in the other long gaps: the machine's interruptions and
+    // other tasks on the pass's CPU, among them the display server's work on the frames.
+    std::vector<double> elsewhereShares;
+};
+
 // Runs passes on the real main window with the program's own clock, as a click on START runs
 // them, and looks at them from outside as any toolkit tool could: the window and its button
 // found by name, paint events counted by an event filter, painting turned off by disabling
@@ -63,9 +71,9 @@ public:
     // One pass as `run` runs it, whose clock also reads CLOCK_MONOTONIC on every reading and
     // keeps each gap between two readings longer than kLeastFrameGapNs: among them the steps in
     // which the frame pacer put a frame on the screen, since a plain step takes a few
-    // nanoseconds. Adds those frames' times, in seconds, to `frameTimes`. Its steps cost more
-    // than a pass's (two clock reads a step), so its step time is no pass's.
-    PassRun timeFrames(bool painting, std::vector<double>& frameTimes);
+    // nanoseconds. Its steps cost more than a pass's (two clock reads a step), so its step time
+    // is no pass's; the time it loses in its gaps is what a pass loses in them.
+    PassRun timeFrames(bool painting, TimedGaps& found);
 
 private:
     // The pass, its clock reading from `source` after its first reading.

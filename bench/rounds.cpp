@@ -46,7 +46,7 @@ RepeatFigures Rounds::nextRepeat() {
         PassRun painted, unpainted;
         // Frames timed inside a pass of each kind, right after its untimed pass, so that they
         // meet the machine at the speed the round's passes met it (in the first round).
-        std::vector<double> paintedFrames, unpaintedFrames;
+        TimedGaps paintedGaps, unpaintedGaps;
     };
     std::vector<Round> steadyRounds, otherRounds;
     constexpr int kMostRounds = kRoundsPerRepeat * (1 + kTriesPerRound);
@@ -63,8 +63,7 @@ RepeatFigures Rounds::nextRepeat() {
         const auto runPass = [&](bool painting) {
             const PassRun run = passes_.run(painting);
             if (round == 0) {
-                passes_.timeFrames(painting,
-                                   painting ? taken.paintedFrames : taken.unpaintedFrames);
+                passes_.timeFrames(painting, painting ? taken.paintedGaps : taken.unpaintedGaps);
             }
             return run;
         };
@@ -92,7 +91,8 @@ RepeatFigures Rounds::nextRepeat() {
     }
     const std::vector<Round>& counted = steadyRounds.empty() ? otherRounds : steadyRounds;
     std::vector<double> limits, passes, unpaintedPasses, ratios, unpaintedRatios, pairedCosts,
-        framesPerSecond, paintedFrames, unpaintedFrames;
+        framesPerSecond;
+    TimedGaps paintedGaps, unpaintedGaps;
     RepeatFigures figures;
     for (const Round& round : counted) {
         const double pass = round.painted.nanosecondsPerStep();
@@ -108,12 +108,16 @@ RepeatFigures Rounds::nextRepeat() {
         figures.endLateMs.push_back(round.unpainted.endLateMs);
     }
     // The frames, steady round or not: a frame's cost is a difference within one round.
+    const auto addGaps = [](TimedGaps& to, const TimedGaps& from) {
+        to.frameSeconds.insert(to.frameSeconds.end(), from.frameSeconds.begin(),
+                               from.frameSeconds.end());
+        to.elsewhereShares.insert(to.elsewhereShares.end(), from.elsewhereShares.begin(),
+                                  from.elsewhereShares.end());
+    };
     for (const std::vector<Round>* rounds : {&steadyRounds, &otherRounds}) {
         for (const Round& round : *rounds) {
-            paintedFrames.insert(paintedFrames.end(), round.paintedFrames.begin(),
-                                 round.paintedFrames.end());
-            unpaintedFrames.insert(unpaintedFrames.end(), round.unpaintedFrames.begin(),
-                                   round.unpaintedFrames.end());
+            addGaps(paintedGaps, round.paintedGaps);
+            addGaps(unpaintedGaps, round.unpaintedGaps);
         }
     }
     figures.stepLimitNs = spreadOf(limits).median;
@@ -122,9 +126,12 @@ RepeatFigures Rounds::nextRepeat() {
     figures.passOverStepLimit = spreadOf(ratios).median;
     figures.unpaintedOverStepLimit = spreadOf(unpaintedRatios).median;
     figures.pairedPaintCostPct = spreadOf(pairedCosts).median;
+    figures.roundsPairedPaintCostPct = pairedCosts;
     figures.framesPerSecond = spreadOf(framesPerSecond).median;
-    figures.paintedFrameSeconds = spreadOf(paintedFrames).median;
-    figures.unpaintedFrameSeconds = spreadOf(unpaintedFrames).median;
+    figures.paintedFrameSeconds = spreadOf(paintedGaps.frameSeconds).median;
+    figures.unpaintedFrameSeconds = spreadOf(unpaintedGaps.frameSeconds).median;
+    figures.paintedElsewhereShare = spreadOf(paintedGaps.elsewhereShares).median;
+    figures.unpaintedElsewhereShare = spreadOf(unpaintedGaps.elsewhereShares).median;
     // An unpainted frame still lets the window system's events through; what painting adds is
     // the difference.
     figures.frameSeconds = figures.paintedFrameSeconds - figures.unpaintedFrameSeconds;

@@ -21,12 +21,17 @@ struct RepeatFigures {
     double passOverStepLimit = 0;
     double unpaintedOverStepLimit = 0;
     double pairedPaintCostPct = 0;
-    double framesPerSecond = 0; // painted during the pass
+    std::vector<double> roundsPairedPaintCostPct; // each counted round's
+    double framesPerSecond = 0;                   // painted during the pass
     // Frames timed inside passes: the median step that showed a frame in the painted passes and
     // in the unpainted ones, and what painting adds to one, their difference.
     double paintedFrameSeconds = 0;
     double unpaintedFrameSeconds = 0;
     double frameSeconds = 0;
+    // The share of the frame-timing passes lost in the long gaps that showed no frame, painted
+    // and unpainted: what painting adds to it is the frames' cost that lands between frames.
+    double paintedElsewhereShare = 0;
+    double unpaintedElsewhereShare = 0;
     std::vector<double> endLateMs; // each pass's
 };
 

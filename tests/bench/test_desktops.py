@@ -25,7 +25,7 @@ import os, sys
 given = {"pass_over_step_limit": os.environ.get("QT_QPA_PLATFORM", "none"),
          "fps": os.environ.get("QT_SCALE_FACTOR", "none"),
          "paint_cost_pct": "_".join(sys.argv[1:]) or "none",
-         "paint_cost_paired_pct": "0.25", "noisy": "0"}
+         "paint_cost_between_pct": "0.05", "paint_cost_paired_pct": "0.25", "noisy": "0"}
 print("repeat 1: ...")
 print(" ".join(f"{key}={value}" for key, value in given.items()))
 """
@@ -69,8 +69,8 @@ class Rows(unittest.TestCase):
         rows = [line for line in printed.getvalue().splitlines()
                 if line.startswith("| offscreen")]
         self.assertEqual(rows, [
-            "| offscreen | 1x | offscreen | 1 | --repeats_2 | 0.25 | 0 |",
-            "| offscreen | 2x | offscreen | 2 | --repeats_2 | 0.25 | 0 |",
+            "| offscreen | 1x | offscreen | 1 | --repeats_2 | 0.05 | 0.25 | 0 |",
+            "| offscreen | 2x | offscreen | 2 | --repeats_2 | 0.05 | 0.25 | 0 |",
         ])
 
 

@@ -15,6 +15,8 @@ import frame_costs  # noqa: E402
 
 GROUP = "nupera_1"
 PROGRAM, PASS_THREAD, READER = 100, 100, 101
+# A software-rendered compositor and one of its renderer threads.
+COMPOSITOR, RENDERER = 900, 905
 
 
 class Trace:
@@ -22,6 +24,8 @@ class Trace:
 
     def __init__(self):
         self.lines = []
+        # Each task's name as the switch to it gave it, for its own lines.
+        self.names = {}
 
     def probe(self, name, at, trace=""):
         self.lines.append(f"bench {PROGRAM}/{PASS_THREAD} [003] {at:.6f}: {GROUP}:{name}: "
@@ -29,7 +33,10 @@ class Trace:
 
     def switch(self, at, previous, state, following, following_comm, cpu=3):
         comm, pid = {PASS_THREAD: ("bench", PROGRAM), READER: ("QXcbEventQueue", PROGRAM),
-                     0: ("swapper/3", 0)}.get(previous, ("other", previous))
+                     COMPOSITOR: ("mutter", COMPOSITOR), RENDERER: ("llvmpipe-3", COMPOSITOR),
+                     0: ("swapper/3", 0)}.get(previous,
+                                              (self.names.get(previous, "other"), previous))
+        self.names[following] = following_comm
         self.lines.append(
             f"{comm} {pid}/{previous} [{cpu:03d}] {at:.6f}: sched:sched_switch: "
             f"prev_comm={comm} prev_pid={previous} prev_prio=120 prev_state={state} ==> "
@@ -58,6 +65,7 @@ def one_pass(trace, start, painting, frame_off=None, between_off=None):
         trace.switch(frame + 0.01 + micros * 1e-6, who, "S", PASS_THREAD, "bench")
     # Switches on another CPU are none of the pass's.
     trace.switch(frame + 0.02, 500, "R", 501, "elsewhere", cpu=4)
+    trace.switch(frame + 0.03, COMPOSITOR, "S", 0, "swapper/4", cpu=4)
     trace.probe("pass_end", start + 1.0)
 
 
@@ -70,6 +78,8 @@ class FrameCostsTest(unittest.TestCase):
             (("R", 900, "Xvfb", 30), None, "the display server on the pass's CPU", 30),
         "the compositor after the frame, on the pass's CPU":
             (None, ("R", 901, "weston", 25), "the display server on the pass's CPU", 25),
+        "the compositor's renderer thread after the frame":
+            (None, ("R", RENDERER, "llvmpipe-3", 35), "the display server on the pass's CPU", 35),
         "the toolkit's reader thread on the pass's CPU":
             (("R", READER, "QXcbEventQueue", 20), None, "the program's other threads on it", 20),
         "another program on the pass's CPU is the load":
