@@ -13,7 +13,8 @@
 // begins early in a second so that it lasts its whole length, and ratios are taken within a
 // round. A repeat is the median of a few steady rounds (bench/rounds.cpp), and repeats go on
 // until the min and median of pass / step limit agree; a run whose ratio still does not hold
-// still says so beside its summary (noisy=1) instead of failing.
+// still says so beside its summary (noisy=1) instead of failing. The paired paint cost, which
+// the machine's speed moves most, is the median of every round the repeats counted.
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
