@@ -44,8 +44,9 @@ RepeatFigures Rounds::nextRepeat() {
     struct Round {
         double limit;
         PassRun painted, unpainted;
-        // Frames timed inside a pass of each kind, right after its untimed pass, so that they
-        // meet the machine at the speed the round's passes met it (in the first round).
+        // Frames and the gaps between them timed inside a pass of each kind, right after its
+        // untimed pass, so that they meet the machine at the speed the round's passes met it
+        // (in the first round).
         TimedGaps paintedGaps, unpaintedGaps;
     };
     std::vector<Round> steadyRounds, otherRounds;
