@@ -350,15 +350,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The paint cost at the other scale of the two: 2 if this run is at 1, else 1.
+    // The paint cost at the other scale of the two: 2 if this run is at 1, else 1. A child
+    // inherits its parent's CPUs: given them all, it pins its own thread as this one did, once
+    // its toolkit's threads run, and they stay free to go elsewhere.
+    bench::restoreCpus();
     const bool atOne = scale == 1.0;
     const FramesFigures otherFrames =
         framesAtScale("/proc/self/exe", atOne ? "2" : "1", options, cpu);
     const FramesFigures& framesAt1 = atOne ? frames : otherFrames;
     const FramesFigures& framesAt2 = atOne ? otherFrames : frames;
 
-    // Start-up is measured as a user meets it: on whichever CPUs the system picks.
-    bench::restoreCpus();
+    // Start-up is measured as a user meets it: on whichever CPUs the system picks (as now).
     std::vector<double> startup, minimalStartup, buttonStartup, rss, minimalRss, buttonRss,
         startupOverButton, rssOverButton, startupOverBare, rssOverBare;
     // The first start of each reads the files from disk.

@@ -15,11 +15,11 @@ import time
 import unittest
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus, ReadOut  # noqa: E402
-from test_main_window import (PICTURE, ink_of_result_line, MIN_INK,  # noqa: E402
+from test_main_window import (BUTTON, PICTURE, ink_of_result_line, MIN_INK,  # noqa: E402
                               without_label_band)
 from wayland_session import KWinSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
@@ -112,15 +112,19 @@ class TouchTest(unittest.TestCase):
 
     def wait_for_a_pass_to_run_and_end(self, before):
         wait_for_pass_to_start(self.window_picture, before, PICTURE)
-        # Ended once the result line reads the score; its last picture shown once the
-        # compositor shows frame 2 (a frame or more after the program drew it, later on a busy
-        # machine) and the screen stays as it is for half a second: the pass's last frame may
-        # have been frame 2 as well.
+        # Ended once the result line reads the score; shown once the compositor shows frame 2
+        # and the button without the pass's caption (a frame or more after the program drew
+        # them, later on a busy machine: the pass's last frame may have been frame 2 as well)
+        # and the screen stays as it is for half a second.
+        pass_caption = self.window_picture("pass").crop(BUTTON)
         self.bus.wait_for_score(APP)
         frame2 = without_label_band(Image.open(ASSETS / "frame2.png").convert("RGB"))
-        wait_until(lambda: not differs(without_label_band(
-            self.window_picture("end").crop(PICTURE)), frame2), 30, "frame 2 after the pass",
-            interval=0.05)
+
+        def shown():
+            end = self.window_picture("end")
+            return not differs(without_label_band(end.crop(PICTURE)), frame2) and differs(
+                end.crop(BUTTON), pass_caption)
+        wait_until(shown, 30, "frame 2 and START after the pass", interval=0.05)
         self.session.wait_settled(interval=0.5)
 
     def score(self):
@@ -226,8 +230,15 @@ class TouchTest(unittest.TestCase):
         # A fixed watch: that nothing happens is what is checked.
         watched_until = time.monotonic() + 2 * HOLD_TIME
         while time.monotonic() < watched_until:
-            self.assertFalse(differs(self.window_picture("watched"), result),
-                             "a touch made during the pass acted after it")
+            watched = self.window_picture("watched")
+            changed = ImageChops.difference(watched, result).getbbox()
+            if changed is not None:
+                stem = SHOTS.resolve() / f"kwin-touch-acted-{os.getpid()}"
+                SHOTS.mkdir(parents=True, exist_ok=True)
+                result.save(f"{stem}-result.png")
+                watched.save(f"{stem}-after.png")
+                self.fail(f"a touch made during the pass acted after it: the window changed in"
+                          f" {changed}, from {stem}-result.png to {stem}-after.png")
             time.sleep(0.1)
         self.assertEqual(self.score(), first_score)
         # A tap now runs a pass again.
