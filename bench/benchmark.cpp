@@ -326,10 +326,10 @@ int main(int argc, char** argv) {
         unpaintedPass.push_back(repeat.unpaintedPassNs);
         passOverStepLimit.push_back(repeat.passOverStepLimit);
         unpaintedOverStepLimit.push_back(repeat.unpaintedOverStepLimit);
-        pairedPaintCost.push_back(repeat.pairedPaintCostPct);
+        pairedPaintCost.push_back(spreadOf(repeat.pairedPaintCostsPct).median);
         roundsPairedPaintCost.insert(roundsPairedPaintCost.end(),
-                                     repeat.roundsPairedPaintCostPct.begin(),
-                                     repeat.roundsPairedPaintCostPct.end());
+                                     repeat.pairedPaintCostsPct.begin(),
+                                     repeat.pairedPaintCostsPct.end());
         endLate.insert(endLate.end(), repeat.endLateMs.begin(), repeat.endLateMs.end());
         addFrames(frames, repeat.framesPerSecond, repeat.paintedFrameSeconds,
                   repeat.unpaintedFrameSeconds, repeat.paintedElsewhereShare,
@@ -406,22 +406,28 @@ int main(int argc, char** argv) {
              spreadOf(pairedPaintCost));
     printRow("the same, each round the repeats counted (%)", "%.2f",
              spreadOf(roundsPairedPaintCost));
+    struct FramesRow {
+        const char* figure;
+        const char* format;
+        std::vector<double> FramesFigures::*values;
+    };
+    static constexpr FramesRow kFramesRows[] = {
+        {"frames painted per second", "%.1f", &FramesFigures::fps},
+        {"a pass's step that showed a frame, painted (us)", "%.1f", &FramesFigures::paintedUs},
+        {"the same with the window's updates off (us)", "%.1f", &FramesFigures::unpaintedUs},
+        {"one painted frame, painted less unpainted (us)", "%.1f", &FramesFigures::frameUs},
+        {"paint cost in the frames, frames/s x painted frame (%)", "%.2f",
+         &FramesFigures::framesCost},
+        {"paint cost between frames, painted less unpainted (%)", "%.2f",
+         &FramesFigures::betweenCost},
+        {"paint cost, direct: the two together (%)", "%.2f", &FramesFigures::paintCost},
+    };
     for (const auto& [scaleName, figures] :
          {std::pair{"1x", &framesAt1}, std::pair{"2x", &framesAt2}}) {
-        const std::string at = std::string("at ") + scaleName + ": ";
-        printRow((at + "frames painted per second").c_str(), "%.1f", spreadOf(figures->fps));
-        printRow((at + "a pass's step that showed a frame, painted (us)").c_str(), "%.1f",
-                 spreadOf(figures->paintedUs));
-        printRow((at + "the same with the window's updates off (us)").c_str(), "%.1f",
-                 spreadOf(figures->unpaintedUs));
-        printRow((at + "one painted frame, painted less unpainted (us)").c_str(), "%.1f",
-                 spreadOf(figures->frameUs));
-        printRow((at + "paint cost in the frames, frames/s x painted frame (%)").c_str(), "%.2f",
-                 spreadOf(figures->framesCost));
-        printRow((at + "paint cost between frames, painted less unpainted (%)").c_str(), "%.2f",
-                 spreadOf(figures->betweenCost));
-        printRow((at + "paint cost, direct: the two together (%)").c_str(), "%.2f",
-                 spreadOf(figures->paintCost));
+        for (const FramesRow& row : kFramesRows) {
+            const std::string figure = std::string("at ") + scaleName + ": " + row.figure;
+            printRow(figure.c_str(), row.format, spreadOf(figures->*row.values));
+        }
     }
     printRow("start-up to first frame, program (ms)", "%.1f", spreadOf(startup));
     printRow("start-up, bare window with a START button (ms)", "%.1f", spreadOf(buttonStartup));

@@ -126,8 +126,7 @@ RepeatFigures Rounds::nextRepeat() {
     figures.unpaintedPassNs = spreadOf(unpaintedPasses).median;
     figures.passOverStepLimit = spreadOf(ratios).median;
     figures.unpaintedOverStepLimit = spreadOf(unpaintedRatios).median;
-    figures.pairedPaintCostPct = spreadOf(pairedCosts).median;
-    figures.roundsPairedPaintCostPct = pairedCosts;
+    figures.pairedPaintCostsPct = pairedCosts;
     figures.framesPerSecond = spreadOf(framesPerSecond).median;
     figures.paintedFrameSeconds = spreadOf(paintedGaps.frameSeconds).median;
     figures.unpaintedFrameSeconds = spreadOf(unpaintedGaps.frameSeconds).median;

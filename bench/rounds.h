@@ -20,9 +20,8 @@ struct RepeatFigures {
     double unpaintedPassNs = 0;
     double passOverStepLimit = 0;
     double unpaintedOverStepLimit = 0;
-    double pairedPaintCostPct = 0;
-    std::vector<double> roundsPairedPaintCostPct; // each counted round's
-    double framesPerSecond = 0;                   // painted during the pass
+    std::vector<double> pairedPaintCostsPct; // each counted round's
+    double framesPerSecond = 0;              // painted during the pass
     // Frames timed inside passes: the median step that showed a frame in the painted passes and
     // in the unpainted ones, and what painting adds to one, their difference.
     double paintedFrameSeconds = 0;

@@ -23,7 +23,8 @@ from test_main_window import (BUTTON, PICTURE, ink_of_result_line, MIN_INK,  # n
                               without_label_band)
 from wayland_session import KWinSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
-    BINARY, CLIENT, differs, save, wait_for_exit, wait_for_pass_to_start, wait_until)
+    BINARY, CLIENT, differs, save, saved_change, wait_for_exit, wait_for_pass_to_start,
+    wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -233,12 +234,8 @@ class TouchTest(unittest.TestCase):
             watched = self.window_picture("watched")
             changed = ImageChops.difference(watched, result).getbbox()
             if changed is not None:
-                stem = SHOTS.resolve() / f"kwin-touch-acted-{os.getpid()}"
-                SHOTS.mkdir(parents=True, exist_ok=True)
-                result.save(f"{stem}-result.png")
-                watched.save(f"{stem}-after.png")
                 self.fail(f"a touch made during the pass acted after it: the window changed in"
-                          f" {changed}, from {stem}-result.png to {stem}-after.png")
+                          f" {changed}, {saved_change(result, watched)}")
             time.sleep(0.1)
         self.assertEqual(self.score(), first_score)
         # A tap now runs a pass again.

@@ -10,6 +10,7 @@ whether it still runs and which window had the focus, and names the files where 
 whole screen and the window stack. Every tool whose output is read is checked for its exit
 status; a failed one says so, with what it printed."""
 
+import contextlib
 import ctypes
 import itertools
 import os
@@ -92,28 +93,31 @@ def _xlib():
     return xlib
 
 
-def compositing(display):
-    """Whether a compositing manager runs on the display's first screen: one owns the selection
-    _NET_WM_CM_S0."""
+@contextlib.contextmanager
+def _xlib_connection(display):
+    """Xlib and a connection of its own to the display, closed after."""
     xlib = _xlib()
     connection = xlib.XOpenDisplay(display.encode())
     if not connection:
         raise OSError(f"cannot open display {display}")
     try:
-        selection = xlib.XInternAtom(connection, b"_NET_WM_CM_S0", 0)
-        return xlib.XGetSelectionOwner(connection, selection) != 0
+        yield xlib, connection
     finally:
         xlib.XCloseDisplay(connection)
+
+
+def compositing(display):
+    """Whether a compositing manager runs on the display's first screen: one owns the selection
+    _NET_WM_CM_S0."""
+    with _xlib_connection(display) as (xlib, connection):
+        selection = xlib.XInternAtom(connection, b"_NET_WM_CM_S0", 0)
+        return xlib.XGetSelectionOwner(connection, selection) != 0
 
 
 def grab_screen(display):
     """The whole screen as RGB, read with Xlib's XGetImage at any depth of true colour
     (Pillow's grab takes 24 and 32 bits only); each channel widened to 8 bits."""
-    xlib = _xlib()
-    connection = xlib.XOpenDisplay(display.encode())
-    if not connection:
-        raise OSError(f"cannot open display {display}")
-    try:
+    with _xlib_connection(display) as (xlib, connection):
         width, height = xlib.XDisplayWidth(connection, 0), xlib.XDisplayHeight(connection, 0)
         all_planes, z_pixmap = ctypes.c_ulong(-1).value, 2
         image = xlib.XGetImage(connection, xlib.XDefaultRootWindow(connection), 0, 0, width,
@@ -137,8 +141,6 @@ def grab_screen(display):
             return Image.fromarray(np.dstack(channels).astype(np.uint8), "RGB")
         finally:
             xlib.XDestroyImage(image)
-    finally:
-        xlib.XCloseDisplay(connection)
 
 
 # Numbers the evidence a timed-out wait leaves, unique within the test's process.
@@ -608,6 +610,15 @@ def wait_for_pass_to_end(picture, timeout=30):
     wait_until(lambda: looks_still(picture), timeout, "the pass to end", interval=0)
 
 
+def saved_change(before, after):
+    """Saves two looks of a window that were to be the same; says where."""
+    stem = SCREENSHOTS / f"changed-{os.getpid()}-{next(_evidence_numbers)}"
+    SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+    before.save(f"{stem}-before.png")
+    after.save(f"{stem}-after.png")
+    return f"from {stem}-before.png to {stem}-after.png"
+
+
 def shot_name(name):
     """A screenshot's file name: under another window manager than openbox, named after it."""
     return name if WINDOW_MANAGER == "openbox" else f"{WINDOW_MANAGER}-{name}"
@@ -684,9 +695,5 @@ class ProgramInXTestCase(unittest.TestCase):
             now = picture()
             changed = ImageChops.difference(now, first).getbbox()
             if changed is not None:
-                stem = SCREENSHOTS / f"changed-{os.getpid()}-{next(_evidence_numbers)}"
-                SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-                first.save(f"{stem}-before.png")
-                now.save(f"{stem}-after.png")
                 self.fail(f"{message}: the window changed in {changed} (its client area's"
-                          f" pixels), from {stem}-before.png to {stem}-after.png")
+                          f" pixels), {saved_change(first, now)}")
