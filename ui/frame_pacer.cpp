@@ -4,16 +4,9 @@
 
 #include "ui/frame_pacer.h"
 
-#include <ctime>
 #include <utility>
 
 namespace ui::detail {
-
-std::int64_t coarseMonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 FramePacer::Pacing::Pacing(FramePacer& pacer, std::function<void()> presentFrame)
     : pacer_(pacer),

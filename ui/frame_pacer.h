@@ -4,10 +4,19 @@
 
 #pragma once
 
+#include "ui/core/clock.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+namespace ui {
+
+// Control operations between two looks at the clock for a busy handler's next frame.
+inline constexpr int kOperationsPerFrameCheck = 1024;
+
+} // namespace ui
 
 namespace ui::detail {
 
@@ -16,7 +25,7 @@ namespace ui::detail {
 // one, every tick hands the change to the event loop (showChangesAtOnce).
 class FramePacer {
 public:
-    static constexpr int kOperationsPerCheck = 1024;
+    static constexpr int kOperationsPerCheck = kOperationsPerFrameCheck;
     static constexpr std::chrono::nanoseconds kFrameInterval = std::chrono::microseconds(16'667);
 
     using Clock = std::int64_t (*)(); // monotonic nanoseconds
@@ -67,7 +76,9 @@ private:
     std::int64_t framesPresented_ = 0;
 };
 
-std::int64_t coarseMonotonicNanoseconds();
+inline std::int64_t coarseMonotonicNanoseconds() {
+    return nanosecondsOf(CLOCK_MONOTONIC_COARSE);
+}
 
 // Global because every control operation ticks it inline; hidden, so that it is reached
 // without the global offset table.
