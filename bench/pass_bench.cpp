@@ -5,7 +5,7 @@
 #include "bench/pass_bench.h"
 
 #include "bench/frame_gaps.h"
-#include "ui/frame_pacer.h"
+#include "ui/core/frame_pacer.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -6,10 +6,7 @@
 
 #include "ui/windowing.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
-#include <string_view>
 
 namespace startup {
 
@@ -17,21 +14,10 @@ std::optional<std::string> scaleFactorComplaint(const char* value) {
     if (value == nullptr) {
         return std::nullopt;
     }
-    std::string_view written(value);
-    constexpr std::string_view kSpaces = " \t\n\v\f\r";
-    const std::size_t first = written.find_first_not_of(kSpaces);
-    if (first == std::string_view::npos) {
-        return std::nullopt;
+    if (const std::optional<std::string> complaint = ui::scaleFactorComplaint(value)) {
+        return "QT_SCALE_FACTOR=" + std::string(value) + " " + *complaint;
     }
-    written = written.substr(first, written.find_last_not_of(kSpaces) + 1 - first);
-    double factor = 0;
-    const auto [end, error] =
-        std::from_chars(written.data(), written.data() + written.size(), factor);
-    if (error == std::errc() && end == written.data() + written.size() && std::isfinite(factor) &&
-        factor > 0) {
-        return std::nullopt;
-    }
-    return "QT_SCALE_FACTOR=" + std::string(value) + " is not a positive number";
+    return std::nullopt;
 }
 
 void vetEnvironment() {

@@ -2,84 +2,31 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/accessibility.h"
 #include "ui/application_state.h"
-#include "ui/fonts.h"
-#include "ui/qt_text.h"
-#include "ui/surface_widget.h"
+#include "ui/core/clock.h"
+#include "ui/core/display_server.h"
+#include "ui/core/qt_text.h"
+#include "ui/wayland/modal_recall.h"
+#include "ui/widgets/accessibility.h"
+#include "ui/widgets/surface_widget.h"
+#include "ui/windowing.h"
+#include "ui/x11/auto_repeat.h"
+#include "ui/x11/connection.h"
+#include "ui/x11/modal_recall.h"
 
-#include <QMessageLogContext>
 #include <QScreen>
-#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace ui {
-
-void fail(std::string_view operation, std::string_view detail) {
-    std::fprintf(stderr, "nupera-bench: %.*s failed: %.*s\n", static_cast<int>(operation.size()),
-                 operation.data(), static_cast<int>(detail.size()), detail.data());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-}
-
-void endProgram() {
-    // At once: no window is closed or told, no handler runs on the way out.
-    std::fflush(nullptr);
-    std::_Exit(EXIT_SUCCESS);
-}
 
 namespace detail {
 
 namespace {
 
 ApplicationState* theApplication = nullptr;
-
-// The platform's messages while the toolkit connects to the display. A message handler is a
-// plain function, so they are kept here, only until the display is open.
-QtMessageHandler defaultMessageHandler = nullptr;
-QStringList platformReasons;
-
-bool isPlatformMessage(const QMessageLogContext& context) {
-    return context.category == nullptr || std::string_view(context.category).starts_with("qt.qpa");
-}
-
-void reportDisplayFailure(QtMsgType type, const QMessageLogContext& context,
-                          const QString& message) {
-    if (type == QtFatalMsg) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            fail("open the display", "neither DISPLAY nor WAYLAND_DISPLAY is set");
-        }
-        QString reasons = platformReasons.join(QStringLiteral("; "));
-        if (reasons.isEmpty()) {
-            reasons = message.section(QLatin1Char('\n'), 0, 0);
-        }
-        reasons.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        fail("open the display", reasons.toStdString());
-    }
-    if (isPlatformMessage(context)) {
-        QString reason = message.trimmed();
-        if (reason.endsWith(QLatin1Char('.'))) {
-            reason.chop(1);
-        }
-        // Qt's Wayland plugin does not say which display it could not open; X's does.
-        if (reason.contains(QLatin1String("Qt platform plugin \"wayland")) &&
-            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            reason += QStringLiteral(" (WAYLAND_DISPLAY=%1)")
-                          .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
-        }
-        platformReasons.append(reason);
-        return;
-    }
-    defaultMessageHandler(type, context, message);
-}
 
 // Qt draws its windows in 16-bit colour and deeper only: on a screen of fewer bits a pixel (8, 256
 // colours, say) they stay black while a pass runs unseen. Said at start-up instead, in one line.
@@ -103,32 +50,22 @@ void declineSessionBusLaunch() {
 }
 
 std::uint32_t monotonicMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
-                                      static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000);
+    return static_cast<std::uint32_t>(monotonicNanoseconds() / 1'000'000);
 }
 
-InputDrain inputDrainFor(const QString& platform, X11ServerClock& serverClock) {
-    if (platform == QLatin1String("xcb")) {
+InputDrain inputDrainFor(X11ServerClock& serverClock) {
+    switch (displayServer()) {
+    case DisplayServer::X11:
         return {InputClock::ServerTime, [&serverClock] { return serverClock.now(); }};
-    }
-    if (platform.startsWith(QLatin1String("wayland"))) {
+    case DisplayServer::Wayland:
         return {InputClock::Monotonic, monotonicMilliseconds};
+    case DisplayServer::Other:
+        break;
     }
     return {InputClock::None, {}};
 }
 
 } // namespace
-
-DisplayOpening::DisplayOpening() {
-    defaultMessageHandler = qInstallMessageHandler(reportDisplayFailure);
-}
-
-void DisplayOpening::opened() {
-    qInstallMessageHandler(defaultMessageHandler);
-    platformReasons.clear();
-}
 
 ApplicationState& application() {
     if (theApplication == nullptr) {
@@ -138,12 +75,21 @@ ApplicationState& application() {
 }
 
 ApplicationState::ApplicationState(int& argc, char** argv)
-    : application(argc, argv),
-      inputDrain(inputDrainFor(QGuiApplication::platformName(), serverClock)) {
-    displayOpening.opened();
-    reportBrokenDisplay();
+    : application(argc, argv), inputDrain(inputDrainFor(serverClock)) {
+    const DisplayServer server = displayServer();
+    messages.connected(server == DisplayServer::X11 ? &brokenConnectionError : nullptr);
     refuseTooFewColours();
-    askForDetectableAutoRepeat();
+    switch (server) {
+    case DisplayServer::X11:
+        askForDetectableAutoRepeat();
+        installX11ModalRecall(&application);
+        break;
+    case DisplayServer::Wayland:
+        installWaylandModalRecall(&application);
+        break;
+    case DisplayServer::Other:
+        break;
+    }
 }
 
 bool ApplicationState::runHandler(const void* owner, const std::function<void()>& handler) {
@@ -160,9 +106,7 @@ bool ApplicationState::runHandler(const void* owner, const std::function<void()>
         // What the handler changed goes on the screen first, its controls with it, so that the
         // window shows its end in one frame (the display server's frames give way to the
         // toolkit's at once).
-        for (SurfaceWidget* window : windows) {
-            window->scheduleRepaint();
-        }
+        showChanges();
         // Input made while it kept the event thread busy never acts. What is queued already goes
         // now, still held: events without a stamp among it cannot be judged later. A handler
         // that let no events through returned too soon for that: the moves of a drag that
@@ -181,9 +125,15 @@ void ApplicationState::waitOn(const void* owner, const std::function<void()>& wa
     wait();
 }
 
+void ApplicationState::showChanges() {
+    for (SurfaceWidget* window : windows) {
+        window->showChanges();
+    }
+}
+
 void ApplicationState::presentFrame() {
     for (SurfaceWidget* window : windows) {
-        window->repaintNow();
+        window->presentFrame();
     }
     // Exposures, the window manager's pings and closes, and the accessibility bus get through;
     // input is held back, and other handlers are refused.
@@ -220,11 +170,7 @@ Application::Application(int& argc, char** argv, const ApplicationIdentity& iden
     detail::installAccessibility();
     detail::theApplication = state_.get();
     // A change made while no handler runs goes on the screen through the event loop.
-    detail::framePacer.showChangesAtOnce([state = state_.get()] {
-        for (detail::SurfaceWidget* window : state->windows) {
-            window->scheduleRepaint();
-        }
-    });
+    detail::framePacer.showChangesAtOnce([state = state_.get()] { state->showChanges(); });
 }
 
 Application::~Application() {

@@ -4,14 +4,13 @@
 
 #pragma once
 
-#include "ui/activation_recall.h"
-#include "ui/fonts.h"
-#include "ui/handler_gate.h"
-#include "ui/held_keys.h"
-#include "ui/input_drain.h"
-#include "ui/pictures.h"
-#include "ui/windowing.h"
-#include "ui/x11.h"
+#include "ui/core/handler_gate.h"
+#include "ui/core/message_hook.h"
+#include "ui/drawing/fonts.h"
+#include "ui/drawing/pictures.h"
+#include "ui/input/held_keys.h"
+#include "ui/input/input_drain.h"
+#include "ui/x11/server_clock.h"
 
 #include <QApplication>
 #include <QPoint>
@@ -23,15 +22,6 @@
 namespace ui::detail {
 
 class SurfaceWidget;
-
-// While the toolkit connects to the display, the platform's messages are held back: when no
-// display opens, they become the one line the program ends with.
-class DisplayOpening {
-public:
-    DisplayOpening();
-    // Connected: the messages about the platforms tried first are dropped.
-    void opened();
-};
 
 // What lives as long as the application object. Private to ui/.
 struct ApplicationState {
@@ -49,7 +39,10 @@ struct ApplicationState {
     // A window on the screen other than `besides`, if there is one.
     const QWidget* otherShownWindow(const QWidget* besides) const;
 
-    DisplayOpening displayOpening; // first: it watches `application` connect
+    // What changed on every window goes on the screen through the event loop.
+    void showChanges();
+
+    MessageHook messages; // first: it watches `application` connect
     QApplication application;
     PictureStore pictures;
     FontFaces fonts;
@@ -58,8 +51,6 @@ struct ApplicationState {
     X11ServerClock serverClock;
     InputDrain inputDrain;
     HeldKeys heldKeys;
-    X11ModalRecall modalRecall;
-    ActivationRecall activationRecall;
     // While a press's handler runs: where the press was made, on the screen.
     std::optional<QPoint> pressedAt;
 

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/application_state.h"
-#include "ui/qt_text.h"
-#include "ui/surface_widget.h"
+#include "ui/core/qt_text.h"
+#include "ui/widgets/surface_widget.h"
 #include "ui/windowing.h"
 
 #include <QPushButton>
@@ -18,7 +18,8 @@ Window::Button::Button(Window& owner, const ButtonLayout& layout)
                          layout.geometry.height);
     widget_->setText(detail::toQString(caption_));
     if (!layout.font.family.empty()) {
-        widget_->setFont(detail::application().fonts.toQFont(layout.font));
+        widget_->setFont(
+            detail::application().fonts.toQFont(layout.font.family, layout.font.pointSize));
     }
     // Enter presses the focused button as Space does.
     widget_->setAutoDefault(true);

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/application_state.h"
-#include "ui/qt_text.h"
-#include "ui/surface_widget.h"
+#include "ui/core/qt_text.h"
+#include "ui/widgets/surface_widget.h"
 #include "ui/windowing.h"
 
 #include <QAction>

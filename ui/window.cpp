@@ -3,12 +3,15 @@
 // SPDX-License-Identifier: MIT
 
 #include "ui/application_state.h"
-#include "ui/placement.h"
-#include "ui/qt_text.h"
-#include "ui/scale_bound.h"
-#include "ui/surface_widget.h"
+#include "ui/core/activation.h"
+#include "ui/core/display_server.h"
+#include "ui/core/placement.h"
+#include "ui/core/qt_text.h"
+#include "ui/core/scale_rule.h"
+#include "ui/widgets/surface_widget.h"
 #include "ui/windowing.h"
-#include "ui/x11.h"
+#include "ui/x11/legacy_title.h"
+#include "ui/x11/taskbar_hint.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -16,10 +19,29 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 
 namespace ui {
+
+std::optional<std::string> scaleFactorComplaint(std::string_view written) {
+    constexpr std::string_view kSpaces = " \t\n\v\f\r";
+    const std::size_t first = written.find_first_not_of(kSpaces);
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    written = written.substr(first, written.find_last_not_of(kSpaces) + 1 - first);
+    double factor = 0;
+    const auto [end, error] =
+        std::from_chars(written.data(), written.data() + written.size(), factor);
+    if (error == std::errc() && end == written.data() + written.size() &&
+        !detail::ratioComplaint(factor)) {
+        return std::nullopt;
+    }
+    return "is not a positive number";
+}
 
 namespace {
 
@@ -28,8 +50,9 @@ namespace {
 // window may go to, before its pictures are made for it.
 void refuseUnfitScale(const WindowLayout& layout) {
     for (const QScreen* screen : QGuiApplication::screens()) {
-        const std::optional<std::string> complaint =
-            detail::scaleComplaint(layout.name, layout.clientSize, screen->devicePixelRatio());
+        const std::optional<std::string> complaint = detail::scaleComplaint(
+            layout.name, QSize(layout.clientSize.width, layout.clientSize.height),
+            screen->devicePixelRatio());
         if (!complaint) {
             continue;
         }
@@ -44,17 +67,39 @@ void refuseUnfitScale(const WindowLayout& layout) {
     }
 }
 
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return mouse::kLeftButton;
+    case Qt::RightButton:
+        return mouse::kRightButton;
+    case Qt::MiddleButton:
+        return mouse::kMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers.testFlag(Qt::ShiftModifier) ? mouse::kShiftKey : 0) |
+           (modifiers.testFlag(Qt::ControlModifier) ? mouse::kCtrlKey : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? mouse::kAltKey : 0);
+}
+
 } // namespace
 
 PictureHolder::PictureHolder(const PictureHolderLayout& layout)
     // Only the window's background is on its first frame; a holder's picture can wait.
     : picture_(detail::application().pictures.deferredPicture(layout.picture)) {}
 
-Window::Window(const WindowLayout& layout)
-    : layout_(layout), surface_(std::make_unique<detail::SurfaceWidget>(
-                           background_, layout.border == Border::None, !layout.taskbarEntry)) {
+Window::Window(const WindowLayout& layout) : layout_(layout) {
     detail::ApplicationState& application = detail::application();
     refuseUnfitScale(layout);
+    surface_ = std::make_unique<detail::SurfaceWidget>(
+        background_, application.pictures,
+        detail::SurfaceWidget::Look{.movesByDragging = layout.border == Border::None,
+                                    .staysUnminimised = !layout.taskbarEntry});
+    application.windows.push_back(surface_.get());
     surface_->setObjectName(detail::toQString(layout.name));
     surface_->setWindowTitle(detail::toQString(layout.title));
     surface_->setFixedSize(layout.clientSize.width, layout.clientSize.height);
@@ -83,9 +128,20 @@ Window::Window(const WindowLayout& layout)
             QGuiApplication::setWindowIcon(icon);
         }
     }
+    // The program ends when its last window closes. A handler under way cannot be unwound to
+    // the event loop, which would end it: the program ends there, at once.
+    const detail::SurfaceWidget* surface = surface_.get();
+    surface_->onClosed([&application, surface] {
+        if (application.handlers.underWay() && application.otherShownWindow(surface) == nullptr) {
+            endProgram();
+        }
+    });
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    auto& windows = detail::application().windows;
+    windows.erase(std::remove(windows.begin(), windows.end(), surface_.get()), windows.end());
+}
 
 void Window::show() {
     detail::SurfaceWidget* surface = surface_.get();
@@ -112,13 +168,15 @@ void Window::show() {
     if (surface->winId() == 0) {
         fail("show window", layout_.name);
     }
-    detail::writeLegacyTitle(surface);
-    if (!layout_.taskbarEntry) {
-        detail::skipTaskbarAndPager(surface);
+    if (detail::displayServer() == detail::DisplayServer::X11) {
+        detail::writeLegacyTitle(surface);
+        if (!layout_.taskbarEntry) {
+            detail::skipTaskbarAndPager(surface);
+        }
     }
     surface->show();
     surface->activateWindow();
-    surface->takeChangedArea(); // the whole window is painted when it first shows
+    surface->forgetChanges(); // the whole window is painted when it first shows
 }
 
 void Window::showModal() {
@@ -132,18 +190,18 @@ void Window::showModal() {
     // parent; without one it may put the window under the one it blocks. On X11 the window
     // keeps no owner, which would take it out of the task bar.
     if (const QWidget* blocked = application.otherShownWindow(&surface);
-        blocked != nullptr && QGuiApplication::platformName() != QLatin1String("xcb")) {
+        blocked != nullptr && detail::displayServer() != detail::DisplayServer::X11) {
         surface.winId();
         surface.windowHandle()->setTransientParent(blocked->windowHandle());
     }
     show();
     // The handler that shows the window waits here; the window takes its input meanwhile, and
     // its handlers run.
-    application.waitOn(&surface, [&surface] { surface.waitUntilClosed(); });
+    application.waitOn(&surface, [&surface] { surface.modalWait().untilClosed(); });
     // However it closed, the keyboard goes back to the window it blocked: some window managers
     // (openbox, fluxbox) hand the focus to none of a window that is off the task bar.
     if (const QWidget* blocked = application.otherShownWindow(&surface)) {
-        blocked->windowHandle()->requestActivate();
+        detail::requestActivation(blocked->windowHandle());
     }
 }
 
@@ -152,11 +210,29 @@ void Window::close() {
 }
 
 void Window::onMenuKey(std::function<void()> handler) {
-    surface_->onMenuKey(std::move(handler));
+    const detail::SurfaceWidget* surface = surface_.get();
+    surface_->input().onMenuKey([surface, handler = std::move(handler)] {
+        detail::application().runHandler(surface, handler);
+    });
 }
 
 void Window::onMouseDown(std::function<void(int, int, int, int)> handler) {
-    surface_->onMouseDown(std::move(handler));
+    const detail::SurfaceWidget* surface = surface_.get();
+    surface_->input().onPress(
+        [surface, handler = std::move(handler)](const detail::SurfacePress& press) {
+            const int button = buttonCode(press.button);
+            if (button == 0 || !handler) {
+                return;
+            }
+            detail::ApplicationState& application = detail::application();
+            // A popup opened by the handler "at the pointer" opens where the press was: on Wayland,
+            // and for a finger anywhere, the mouse pointer is elsewhere.
+            const std::optional<QPoint> outer = std::exchange(application.pressedAt, press.global);
+            application.runHandler(surface, [&] {
+                handler(button, shiftState(press.modifiers), press.local.x(), press.local.y());
+            });
+            application.pressedAt = outer;
+        });
 }
 
 } // namespace ui

@@ -19,14 +19,15 @@
 // plain stores: nothing is compared, shaped or painted until a frame is due, and a frame
 // repaints only what differs from the frame shown before it.
 
-#include "ui/frame_pacer.h"
+#include "ui/core/failure.h"
+#include "ui/core/frame_pacer.h"
+#include "ui/core/text_room.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,12 +135,13 @@ struct ApplicationIdentity {
     std::string_view desktopFileName = {}; // the desktop entry's id; empty: the name
 };
 
-// A failed window operation ends the program: one line on standard error naming the
-// operation, and exit status 1.
-[[noreturn]] void fail(std::string_view operation, std::string_view detail);
+// fail() and endProgram(), in ui/core/failure.h: a failed window operation ends the program
+// with one line naming it, and the program's end leaves at once.
 
-// Ends the program at once with exit status 0: every window goes with it and none is told.
-[[noreturn]] void endProgram();
+// What is wrong with a scale factor a user wrote (QT_SCALE_FACTOR's value), judged by the rule
+// the windows' scales are judged by: not a positive number. Nothing for an empty text, which
+// names no factor.
+std::optional<std::string> scaleFactorComplaint(std::string_view written);
 
 namespace detail {
 struct ApplicationState;
@@ -232,7 +234,7 @@ private:
 class Window::Label {
 public:
     // Bytes of UTF-8. A longer text is a failed operation, as is any text a layout cannot show.
-    static constexpr std::size_t kTextRoom = 64;
+    static constexpr std::size_t kTextRoom = detail::TextRoom::kBytes;
 
     Label(Window& owner, const LabelLayout& layout);
     ~Label();
@@ -241,52 +243,18 @@ public:
 
     // In a busy handler the event loop may run here, when a frame is due.
     void setText(std::string_view text) {
-        copyText(text);
-        length_ = text.size();
+        if (!text_.assign(text)) [[unlikely]] {
+            failTooLong(text);
+        }
         detail::framePacer.tick();
     }
 
-    std::string_view text() const { return {text_.data(), length_}; }
+    std::string_view text() const { return text_.view(); }
 
 private:
     [[noreturn]] static void failTooLong(std::string_view text);
 
-    // The text into the room in two overlapping moves of one fixed size, or byte by byte when
-    // shorter than four, with no call into the C library (which a copy of any length becomes).
-    void copyText(std::string_view text) {
-        const std::size_t size = text.size();
-        // Four to fifteen bytes first: a count from 1000 on, as a pass shows it while it runs.
-        if (size - 4 < 12) [[likely]] {
-            if (size >= 8) {
-                moveInTwo<8>(text);
-            } else {
-                moveInTwo<4>(text);
-            }
-        } else if (size < 4) { // cppcheck-suppress knownConditionTrueFalse ; size - 4 wraps
-            for (std::size_t at = 0; at < size; ++at) {
-                text_[at] = text[at];
-            }
-        } else if (size > kTextRoom) {
-            failTooLong(text);
-        } else if (size >= 32) {
-            moveInTwo<32>(text);
-        } else {
-            moveInTwo<16>(text);
-        }
-    }
-
-    // A text of N to 2N bytes: its first N bytes and its last N, read before either is written.
-    template <std::size_t N> void moveInTwo(std::string_view text) {
-        std::array<char, N> head;
-        std::array<char, N> tail;
-        std::memcpy(head.data(), text.data(), N);
-        std::memcpy(tail.data(), text.data() + text.size() - N, N);
-        std::memcpy(text_.data(), head.data(), N);
-        std::memcpy(text_.data() + text.size() - N, tail.data(), N);
-    }
-
-    std::array<char, kTextRoom> text_{};
-    std::size_t length_ = 0;
+    detail::TextRoom text_;
     detail::LabelWidget* widget_; // reads the text when its window puts it on the screen
 };
 

@@ -6,8 +6,8 @@
 // for pixel, at each density and wherever the label's alignment puts it; any other text is
 // left to the text layout.
 
-#include "ui/digit_glyphs.h"
-#include "ui/fonts.h"
+#include "ui/drawing/digit_glyphs.h"
+#include "ui/drawing/fonts.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,7 +23,7 @@ namespace {
 QFont resultLineFont() {
     ui::detail::substituteJapaneseFonts();
     ui::detail::FontFaces faces;
-    return faces.toQFont({"ＭＳ Ｐゴシック", 21.75});
+    return faces.toQFont("ＭＳ Ｐゴシック", 21.75);
 }
 
 constexpr int kWidth = 225;

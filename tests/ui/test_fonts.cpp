@@ -7,7 +7,7 @@
 // with Japanese): the face the toolkit is handed is the one it draws with, and the warning's
 // judgement says whether that face has Japanese.
 
-#include "ui/fonts.h"
+#include "ui/drawing/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -37,7 +37,7 @@ private slots:
         QFETCH(QString, installedFace);
         ui::detail::FontFaces faces;
         const QByteArray family = layoutFamily.toUtf8();
-        const QFont font = faces.toQFont({std::string_view(family.constData()), 9.75});
+        const QFont font = faces.toQFont(std::string_view(family.constData()), 9.75);
         if (fonts_ == QLatin1String("latin")) {
             // No substitute: the layout's name stays, for the toolkit's own fallback.
             QCOMPARE(font.family(), layoutFamily);

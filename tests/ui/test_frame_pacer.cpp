@@ -6,7 +6,7 @@
 // interval, without drift from when the clock is read, and a fresh start after a stall; and
 // outside a handler, every change handed on at once.
 
-#include "ui/frame_pacer.h"
+#include "ui/core/frame_pacer.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 
 // One handler at a time: which handlers the gate admits while another runs or waits.
 
-#include "ui/handler_gate.h"
+#include "ui/core/handler_gate.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 // The input drain's judgement of input after a busy handler, on each platform's clock. The
 // clock is scripted: each case says what it reads when the handler returns.
 
-#include "ui/input_drain.h"
+#include "ui/input/input_drain.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 // Where a window stands: centred on a monitor's work area, or over its owner and kept on the
 // owner's monitor.
 
-#include "ui/placement.h"
+#include "ui/core/placement.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 // The one rule every source of scale is judged by: a window of the main window's layout size
 // at each scale is made, or refused with figures that are the true ones, however large.
 
-#include "ui/scale_bound.h"
+#include "ui/core/scale_rule.h"
 
 #include <QTest>
 

@@ -1,0 +1,146 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/drawing/pictures.h"
+
+#include "ui/core/failure.h"
+#include "ui/core/qt_text.h"
+#include "ui/drawing/picture_difference.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace ui::detail {
+
+namespace {
+
+// ":/pictures/frame0.png" -> ":/pictures/frame0@2x.png": the twice-size render beside a picture.
+QString doubleSizeName(const QString& resource) {
+    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = resource.lastIndexOf(QLatin1Char('/'));
+    if (dot <= slash + 1) {
+        return resource + QStringLiteral("@2x");
+    }
+    return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
+}
+
+// A reader of a picture resource as the format its name ends in. Named outright, with the
+// format not guessed, the built-in decoder reads it; otherwise the reader would load every image
+// format plugin installed to ask each whether it knows the format.
+class PictureReader {
+public:
+    explicit PictureReader(const QString& resource)
+        : reader_(resource, resource.section(QLatin1Char('.'), -1).toLatin1().toLower()) {
+        reader_.setAutoDetectImageFormat(false);
+    }
+
+    QSize size() const { return reader_.size(); } // from the header alone
+    QImage read() { return reader_.read(); }
+
+private:
+    QImageReader reader_;
+};
+
+} // namespace
+
+PictureStore::Entry& PictureStore::entry(std::string_view resource) {
+    if (const auto found = pictures_.find(resource); found != pictures_.end()) {
+        return found->second;
+    }
+    Entry entry;
+    entry.resource = toQString(resource);
+    if (!QFile::exists(entry.resource)) {
+        fail("load picture", resource);
+    }
+    if (const QString doubled = doubleSizeName(entry.resource);
+        qGuiApp->devicePixelRatio() > 1 && QFile::exists(doubled)) {
+        entry.resource = doubled;
+        entry.renderRatio = 2;
+    }
+    // A picture that cannot be read fails here, at once, even when its pixels come later.
+    const QSize size = PictureReader(entry.resource).size();
+    if (!size.isValid()) {
+        fail("load picture", entry.resource.toStdString());
+    }
+    entry.size =
+        QSize(qRound(size.width() / entry.renderRatio), qRound(size.height() / entry.renderRatio));
+    return pictures_.emplace(std::string(resource), std::move(entry)).first->second;
+}
+
+void PictureStore::decode(Entry& entry) {
+    QImage image = PictureReader(entry.resource).read();
+    if (image.isNull()) {
+        fail("load picture", entry.resource.toStdString());
+    }
+    QPixmap loaded = QPixmap::fromImage(std::move(image));
+    loaded.setDevicePixelRatio(entry.renderRatio);
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    if (!qFuzzyCompare(entry.renderRatio, ratio)) {
+        // Other densities: the same picture at the size the layout gives it, scaled smoothly.
+        QPixmap scaled =
+            loaded.scaled(entry.size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        loaded = std::move(scaled);
+    }
+    entry.pixmap = std::move(loaded);
+    entry.decoded = true;
+}
+
+const QPixmap* PictureStore::picture(std::string_view resource) {
+    Entry& found = entry(resource);
+    if (!found.decoded) {
+        decode(found);
+    }
+    return &found.pixmap;
+}
+
+const QPixmap* PictureStore::deferredPicture(std::string_view resource) {
+    return &entry(resource).pixmap;
+}
+
+void PictureStore::decodeDeferred() {
+    for (auto& [resource, found] : pictures_) {
+        if (!found.decoded) {
+            decode(found);
+        }
+    }
+}
+
+QRect PictureStore::changedArea(const QPixmap* from, const QPixmap* to) {
+    const auto covered = [](const QPixmap* picture) {
+        return picture != nullptr ? QRect(QPoint(0, 0), picture->deviceIndependentSize().toSize())
+                                  : QRect();
+    };
+    if (from == to) {
+        return {};
+    }
+    if (from == nullptr || to == nullptr || from->isNull() || to->isNull() ||
+        from->devicePixelRatio() != to->devicePixelRatio()) {
+        return covered(from).united(covered(to));
+    }
+    const auto key = std::less<>()(from, to) ? std::pair(from, to) : std::pair(to, from);
+    if (const auto found = changedAreas_.find(key); found != changedAreas_.end()) {
+        return found->second;
+    }
+    // From the pixmaps' own pixels to layout pixels, outwards: every device pixel that differs
+    // lies inside.
+    const QRect pixels = differingArea(from->toImage(), to->toImage());
+    QRect area;
+    if (!pixels.isEmpty()) {
+        const qreal ratio = from->devicePixelRatio();
+        const QPoint topLeft(static_cast<int>(std::floor(pixels.left() / ratio)),
+                             static_cast<int>(std::floor(pixels.top() / ratio)));
+        const QPoint end(static_cast<int>(std::ceil((pixels.right() + 1) / ratio)),
+                         static_cast<int>(std::ceil((pixels.bottom() + 1) / ratio)));
+        area = QRect(topLeft, end - QPoint(1, 1));
+    }
+    changedAreas_.emplace(key, area);
+    return area;
+}
+
+} // namespace ui::detail

@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "ui/core/frame_presenter.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace ui::detail {
+
+// A busy handler's frames on X11, drawn by the X server: each picture is sent to it once, as a
+// pixmap of its own, and a frame asks it to copy the part of the picture that changed into the
+// window, then puts the few rows that the client drew itself (the labels over the picture) on
+// top. A frame is then a few hundred bytes and one write, with no round trip: the toolkit's
+// backing store would paint the picture's part itself and, with shared memory, wait for the
+// server to have read its last frame before painting the next.
+class X11Frames final : public QObject, public FramePresenter {
+public:
+    // Frames for `window` (a top-level widget, created), or null where the server cannot take
+    // them as the window would paint them: not X11, a ratio of device pixels to layout pixels
+    // that is not whole, or pixels laid out other than 32 bits of 8-bit red, green and blue.
+    static std::unique_ptr<X11Frames> forWindow(QWidget& window);
+
+    ~X11Frames() override;
+    X11Frames(const X11Frames&) = delete;
+    X11Frames& operator=(const X11Frames&) = delete;
+
+    bool fits(const QWidget& window) const override;
+    bool present(const Frame& frame) override;
+    void handBack() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    X11Frames(QWidget& window, xcb_connection_t* connection, std::uint8_t depth, int scale);
+    // The server's pixmap of `picture`, sent once; 0 where the server refused it.
+    std::uint32_t pixmapOf(const QPixmap& picture);
+    // Copies `area` (layout pixels) of the picture in `pixmap` into the window.
+    void copyArea(std::uint32_t pixmap, QRect area);
+    // `image` into `drawable` with its top-left at `at` (device pixels), in requests the server
+    // takes: a band of rows each.
+    void putImage(std::uint32_t drawable, const QImage& image, QPoint at);
+
+    xcb_connection_t* connection_;
+    std::uint32_t window_;
+    std::uint8_t depth_;
+    int scale_;
+    std::uint32_t gc_ = 0;
+    std::uint32_t maxRequestBytes_;
+    bool showing_ = false;
+    bool screenBehind_ = false; // an exposure put the toolkit's older copy on the screen
+    QImage clientRows_;         // what the client draws of a frame
+    struct ServerPicture {
+        qint64 cacheKey; // the picture's, which a picture made anew never has again
+        std::uint32_t pixmap;
+    };
+    std::vector<ServerPicture> pictures_;
+};
+
+} // namespace ui::detail
