@@ -25,6 +25,7 @@
 #include "bench/rounds.h"
 #include "bench/spread.h"
 #include "bench/startup_probe.h"
+#include "ui/core/clock.h"
 #include "ui/windowing.h"
 
 #include <QCoreApplication>
@@ -236,7 +237,7 @@ int pinnedCpu(const Options& options) {
 }
 
 std::int64_t secondsFromNow(double seconds) {
-    return bench::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+    return ui::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
 }
 
 std::string scaleText(double scale) {
@@ -280,7 +281,7 @@ int main(int argc, char** argv) {
         const std::int64_t until = secondsFromNow(kOtherScaleSeconds * options.passSeconds);
         bench::Rounds rounds(passes, options.passSeconds, until);
         for (int repeat = 0; repeat < std::max(options.repeats, 1) &&
-                             (repeat == 0 || bench::monotonicNanoseconds() < until);
+                             (repeat == 0 || ui::monotonicNanoseconds() < until);
              ++repeat) {
             const bench::RepeatFigures figures = rounds.nextRepeat();
             std::printf("frames fps=%.3f painted_us=%.3f unpainted_us=%.3f painted_elsewhere=%.6f "
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
         if (repeats >= least && (settled || options.repeats > 0)) {
             break;
         }
-        if (options.repeats == 0 && bench::monotonicNanoseconds() >= until) {
+        if (options.repeats == 0 && ui::monotonicNanoseconds() >= until) {
             outOfTime = !settled;
             break;
         }

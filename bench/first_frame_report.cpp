@@ -8,6 +8,8 @@
 // started the process. (The peak comes from the probe itself: the one the kernel reports to a
 // waiting parent also counts the parent's memory when the child was spawned sharing it.)
 
+#include "ui/core/clock.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,18 +18,12 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace {
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 long peakResidentKiB() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -52,8 +48,9 @@ void reportFirstFrame() {
     if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
-    const long long now = monotonicNanoseconds();
-    std::printf("first_frame_ns=%lld peak_rss_kib=%ld\n", now, peakResidentKiB());
+    const std::int64_t now = ui::monotonicNanoseconds();
+    std::printf("first_frame_ns=%lld peak_rss_kib=%ld\n", static_cast<long long>(now),
+                peakResidentKiB());
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

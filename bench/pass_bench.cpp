@@ -5,7 +5,7 @@
 #include "bench/pass_bench.h"
 
 #include "bench/frame_gaps.h"
-#include "ui/frame_pacer.h"
+#include "ui/core/clock.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,12 +26,6 @@
 namespace bench {
 
 namespace {
-
-std::int64_t nanoseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 void letEventsThrough() {
     QElapsedTimer settling;
@@ -65,7 +59,7 @@ ReadingGaps readingGaps;
 // The source of a frame-timing pass's readings after its first: the program's own seconds, and
 // the time since the reading before when that is long enough to have shown a frame.
 std::time_t timedSeconds(std::time_t* /*unused*/) {
-    const std::int64_t now = nanoseconds(CLOCK_MONOTONIC);
+    const std::int64_t now = ui::monotonicNanoseconds();
     const std::int64_t gap = now - readingGaps.lastReading;
     readingGaps.lastReading = now;
     ++readingGaps.readings;
@@ -80,7 +74,7 @@ std::time_t timedSeconds(std::time_t* /*unused*/) {
 // step costs what it costs in the program.
 std::time_t earlyStart(std::time_t* /*unused*/) {
     *earlyClock = run::LocalClock(laterSource);
-    readingGaps.lastReading = nanoseconds(CLOCK_MONOTONIC);
+    readingGaps.lastReading = ui::monotonicNanoseconds();
     readingGaps.readings = 0;
     return time(nullptr) - secondsEarly;
 }
@@ -143,8 +137,8 @@ void startEarlyInASecond() {
 
 void keepBusy(double seconds) {
     const std::int64_t until =
-        nanoseconds(CLOCK_MONOTONIC) + static_cast<std::int64_t>(seconds * 1e9);
-    while (nanoseconds(CLOCK_MONOTONIC) < until) {
+        ui::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+    while (ui::monotonicNanoseconds() < until) {
     }
 }
 
@@ -213,10 +207,10 @@ PassRun PassBench::runWith(bool painting, run::SecondsSource source) {
     clock_ = run::LocalClock(&earlyStart);
 
     const std::time_t secondBefore = time(nullptr);
-    const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
+    const std::int64_t began = ui::monotonicNanoseconds();
     start_->click();
-    const std::int64_t endedRealtime = nanoseconds(CLOCK_REALTIME);
-    const std::int64_t ended = nanoseconds(CLOCK_MONOTONIC);
+    const std::int64_t endedRealtime = ui::nanosecondsOf(CLOCK_REALTIME);
+    const std::int64_t ended = ui::monotonicNanoseconds();
 
     PassRun pass;
     pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;

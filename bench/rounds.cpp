@@ -5,8 +5,8 @@
 #include "bench/rounds.h"
 
 #include "bench/limit_loop.h"
-#include "bench/machine.h"
 #include "bench/spread.h"
+#include "ui/core/clock.h"
 
 #include <algorithm>
 #include <iterator>
@@ -54,7 +54,7 @@ RepeatFigures Rounds::nextRepeat() {
     for (int round = 0; round < kMostRounds && std::ssize(steadyRounds) < kRoundsPerRepeat;
          ++round, ++rounds_) {
         // Past its time, a repeat takes no round again: it counts what it has.
-        if (round >= kRoundsPerRepeat && monotonicNanoseconds() >= retakeUntil_) {
+        if (round >= kRoundsPerRepeat && ui::monotonicNanoseconds() >= retakeUntil_) {
             cutShort_ = true;
             break;
         }
