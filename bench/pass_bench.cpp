@@ -6,6 +6,7 @@
 
 #include "bench/frame_gaps.h"
 #include "ui/core/clock.h"
+#include "ui/windowing.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -175,7 +176,7 @@ PassRun PassBench::timeFrames(bool painting, TimedGaps& found) {
     const PassRun pass = runWith(painting, &timedSeconds);
     // Every step of a pass is one control operation, each of which ticks the frame pacer.
     const SortedGaps sorted = sortGaps(std::span(readingGaps.gaps.data(), readingGaps.count),
-                                       ui::detail::FramePacer::kOperationsPerCheck);
+                                       ui::kOperationsPerFrameCheck);
     const std::vector<std::int64_t>& frames = sorted.frames;
     // The pacer shows a frame every sixtieth of a second while it is let; a pass in which far
     // fewer were found was not told apart from the machine's interruptions.
