@@ -16,8 +16,6 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,12 +40,9 @@ long peakResidentKiB() {
 }
 
 void reportFirstFrame() {
-    // The frame has been painted and handed to the window system; on X11 a round trip makes
-    // sure the server has drawn it.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
+    // The frame has been painted and handed to the window system; a round trip to it (which
+    // sync() makes on X11) makes sure the server has drawn it.
+    QGuiApplication::sync();
     const std::int64_t now = ui::monotonicNanoseconds();
     std::printf("first_frame_ns=%lld peak_rss_kib=%ld\n", static_cast<long long>(now),
                 peakResidentKiB());
