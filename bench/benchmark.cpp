@@ -21,6 +21,7 @@
 #include "bench/child_process.h"
 #include "bench/limit_loop.h"
 #include "bench/machine.h"
+#include "bench/options.h"
 #include "bench/pass_bench.h"
 #include "bench/rounds.h"
 #include "bench/spread.h"
@@ -34,7 +35,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,20 +48,10 @@ extern char** environ;
 
 namespace {
 
+using bench::Options;
 using bench::Spread;
 using bench::spreadOf;
 
-struct Options {
-    int passSeconds = 1;
-    int repeats = 0; // 0: as many as it takes, within kLeastRepeats and kMostRepeats
-    int cpu = -1;    // -1: the idlest
-    bool onePass = false;
-    bool oneStepLimitLoop = false;
-    bool framesOnly = false;
-};
-
-constexpr int kLeastRepeats = 5;
-constexpr int kMostRepeats = 9;
 // Min and median within this of each other: more repeats would not move the figures.
 constexpr double kAgreement = 0.02;
 // A spread of the pass over the step limit beyond this makes the run noisy: a change to the pass
@@ -75,57 +65,6 @@ constexpr double kWarmUpSeconds = 3;
 // and the child at the other scale take most of a minute more). Scaled by the passes' length.
 constexpr double kRepeatsSeconds = 150;
 constexpr double kOtherScaleSeconds = 45;
-
-[[noreturn]] void usage() {
-    std::fprintf(
-        stderr,
-        "usage: nupera-bench-benchmark [--pass-seconds N (1-10, default 1)]\n"
-        "                              [--repeats N (default %d to %d: until min and median\n"
-        "                              agree)]\n"
-        "                              [--cpu N (default: the idlest)]\n"
-        "                              [--one-pass | --one-step-limit-loop | --frames-only]\n"
-        "  --one-pass             run a single pass without painting, print steps=N\n"
-        "  --one-step-limit-loop  run the step-limit loop once, print steps=N\n"
-        "  --frames-only          the rounds, printing only their frames, one line a repeat\n",
-        kLeastRepeats, kMostRepeats);
-    std::exit(2);
-}
-
-int numberArgument(int argc, char** argv, int& at, int low, int high) {
-    if (at + 1 >= argc) {
-        usage();
-    }
-    const std::string_view text = argv[++at];
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        usage();
-    }
-    return value;
-}
-
-Options parseOptions(int argc, char** argv) {
-    Options options;
-    for (int at = 1; at < argc; ++at) {
-        const std::string_view argument = argv[at];
-        if (argument == "--pass-seconds") {
-            options.passSeconds = numberArgument(argc, argv, at, 1, 10);
-        } else if (argument == "--repeats") {
-            options.repeats = numberArgument(argc, argv, at, 1, 100);
-        } else if (argument == "--cpu") {
-            options.cpu = numberArgument(argc, argv, at, 0, CPU_SETSIZE - 1);
-        } else if (argument == "--one-pass") {
-            options.onePass = true;
-        } else if (argument == "--one-step-limit-loop") {
-            options.oneStepLimitLoop = true;
-        } else if (argument == "--frames-only") {
-            options.framesOnly = true;
-        } else {
-            usage();
-        }
-    }
-    return options;
-}
 
 // --- Figures --------------------------------------------------------------------------------
 
@@ -249,7 +188,7 @@ std::string scaleText(double scale) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
+    const Options options = bench::parseOptions(argc, argv);
     if (options.oneStepLimitLoop) {
         bench::startEarlyInASecond();
         const bench::LoopRun loop = bench::runStepLimitLoop(options.passSeconds);
@@ -312,8 +251,8 @@ int main(int argc, char** argv) {
     std::vector<double> stepLimit, pass, unpaintedPass, passOverStepLimit, unpaintedOverStepLimit,
         pairedPaintCost, roundsPairedPaintCost, endLate;
     FramesFigures frames;
-    const int least = options.repeats > 0 ? options.repeats : kLeastRepeats;
-    const int most = options.repeats > 0 ? options.repeats : kMostRepeats;
+    const int least = options.repeats > 0 ? options.repeats : bench::kLeastRepeats;
+    const int most = options.repeats > 0 ? options.repeats : bench::kMostRepeats;
     bool settled = false;
     bool outOfTime = false;
     int repeats = 0;
