@@ -18,7 +18,7 @@
 //
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
-#include "bench/child_process.h"
+#include "bench/frames_at_scale.h"
 #include "bench/limit_loop.h"
 #include "bench/machine.h"
 #include "bench/options.h"
@@ -32,22 +32,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string>
-#include <string_view>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
+using bench::FramesFigures;
 using bench::Options;
 using bench::Spread;
 using bench::spreadOf;
@@ -57,14 +50,11 @@ constexpr double kAgreement = 0.02;
 // A spread of the pass over the step limit beyond this makes the run noisy: a change to the pass
 // of that size could not be told from the machine's moods.
 constexpr double kNoisySpread = 0.15;
-// The paint cost at the other scale is taken in a child process of a few repeats.
-constexpr int kOtherScaleRepeats = 3;
 constexpr double kWarmUpSeconds = 3;
 // How long the repeats may go on, by default: past it, rounds are no longer taken again and no
 // repeat is begun, so that a run on a busy machine still ends within five minutes (start-up
 // and the child at the other scale take most of a minute more). Scaled by the passes' length.
 constexpr double kRepeatsSeconds = 150;
-constexpr double kOtherScaleSeconds = 45;
 
 // --- Figures --------------------------------------------------------------------------------
 
@@ -81,102 +71,12 @@ void printRow(const char* figure, const char* format, const Spread& spread) {
     std::printf("%-60s %10s %10s %10s\n", figure, cells[0], cells[1], cells[2]);
 }
 
-// --- Painting at another scale --------------------------------------------------------------
-
-// Frames timed inside passes, a figure each repeat.
-struct FramesFigures {
-    std::vector<double> fps;
-    std::vector<double> paintedUs;   // a step that showed a frame, painted
-    std::vector<double> unpaintedUs; // the same with the window's updates off
-    std::vector<double> frameUs;     // what painting added to a frame: the difference
-    // Per cent of the pass: in the frames' own steps, lost between frames (the display server's
-    // work on the pass's CPU, say) painted less unpainted, and the two together.
-    std::vector<double> framesCost;
-    std::vector<double> betweenCost;
-    std::vector<double> paintCost;
-};
-
-void addFrames(FramesFigures& figures, double fps, double paintedSeconds, double unpaintedSeconds,
-               double paintedElsewhere, double unpaintedElsewhere) {
-    const double frameSeconds = paintedSeconds - unpaintedSeconds;
-    figures.fps.push_back(fps);
-    figures.paintedUs.push_back(paintedSeconds * 1e6);
-    figures.unpaintedUs.push_back(unpaintedSeconds * 1e6);
-    figures.frameUs.push_back(frameSeconds * 1e6);
-    figures.framesCost.push_back(fps * frameSeconds * 100.0);
-    figures.betweenCost.push_back((paintedElsewhere - unpaintedElsewhere) * 100.0);
-    figures.paintCost.push_back(figures.framesCost.back() + figures.betweenCost.back());
-}
-
-// Runs this benchmark again with QT_SCALE_FACTOR=`scale` for its frames only, on `cpu`, and
-// reads what it measured.
-FramesFigures framesAtScale(const char* self, const char* scale, const Options& options, int cpu) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!std::string_view(*variable).starts_with("QT_SCALE_FACTOR=")) {
-            environment.emplace_back(*variable);
-        }
-    }
-    environment.push_back(std::string("QT_SCALE_FACTOR=") + scale);
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    std::string seconds = std::to_string(options.passSeconds);
-    // A brief run (one repeat) stays brief.
-    std::string repeats = std::to_string(options.repeats == 1 ? 1 : kOtherScaleRepeats);
-    std::string cpuText = std::to_string(cpu);
-    std::vector<char*> arguments = {const_cast<char*>(self),
-                                    const_cast<char*>("--frames-only"),
-                                    const_cast<char*>("--pass-seconds"),
-                                    seconds.data(),
-                                    const_cast<char*>("--repeats"),
-                                    repeats.data()};
-    if (cpu >= 0) {
-        arguments.push_back(const_cast<char*>("--cpu"));
-        arguments.push_back(cpuText.data());
-    }
-    arguments.push_back(nullptr);
-
-    const bench::ChildRun run = bench::runChild(self, arguments.data(), envp.data(), false);
-    const std::string& said = run.said;
-    const int status = run.status;
-
-    FramesFigures figures;
-    for (std::size_t at = 0; (at = said.find("frames fps=", at)) != std::string::npos; ++at) {
-        double fps = 0;
-        double paintedUs = 0;
-        double unpaintedUs = 0;
-        double paintedElsewhere = 0;
-        double unpaintedElsewhere = 0;
-        if (std::sscanf(said.c_str() + at,
-                        "frames fps=%lf painted_us=%lf unpainted_us=%lf painted_elsewhere=%lf "
-                        "unpainted_elsewhere=%lf",
-                        &fps, &paintedUs, &unpaintedUs, &paintedElsewhere,
-                        &unpaintedElsewhere) == 5) {
-            addFrames(figures, fps, paintedUs / 1e6, unpaintedUs / 1e6, paintedElsewhere,
-                      unpaintedElsewhere);
-        }
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || figures.fps.empty()) {
-        std::fprintf(stderr, "the benchmark at QT_SCALE_FACTOR=%s measured nothing:\n%s", scale,
-                     said.c_str());
-        std::exit(1);
-    }
-    return figures;
-}
-
 int pinnedCpu(const Options& options) {
     const int cpu = options.cpu >= 0 ? options.cpu : bench::mostIdleCpu();
     if (cpu < 0 || !bench::pinToCpu(cpu)) {
         return -1;
     }
     return cpu;
-}
-
-std::int64_t secondsFromNow(double seconds) {
-    return ui::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
 }
 
 std::string scaleText(double scale) {
@@ -215,21 +115,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.framesOnly) {
-        // Its CPU was busy with the benchmark that started it until now.
-        bench::keepBusy(1);
-        const std::int64_t until = secondsFromNow(kOtherScaleSeconds * options.passSeconds);
-        bench::Rounds rounds(passes, options.passSeconds, until);
-        for (int repeat = 0; repeat < std::max(options.repeats, 1) &&
-                             (repeat == 0 || ui::monotonicNanoseconds() < until);
-             ++repeat) {
-            const bench::RepeatFigures figures = rounds.nextRepeat();
-            std::printf("frames fps=%.3f painted_us=%.3f unpainted_us=%.3f painted_elsewhere=%.6f "
-                        "unpainted_elsewhere=%.6f\n",
-                        figures.framesPerSecond, figures.paintedFrameSeconds * 1e6,
-                        figures.unpaintedFrameSeconds * 1e6, figures.paintedElsewhereShare,
-                        figures.unpaintedElsewhereShare);
-            std::fflush(stdout);
-        }
+        bench::printFramesOfRepeats(passes, options);
         return 0;
     }
 
@@ -256,7 +142,7 @@ int main(int argc, char** argv) {
     bool settled = false;
     bool outOfTime = false;
     int repeats = 0;
-    const std::int64_t until = secondsFromNow(kRepeatsSeconds * options.passSeconds);
+    const std::int64_t until = bench::secondsFromNow(kRepeatsSeconds * options.passSeconds);
     bench::Rounds rounds(passes, options.passSeconds, until);
     while (repeats < most) {
         const bench::RepeatFigures repeat = rounds.nextRepeat();
@@ -271,9 +157,8 @@ int main(int argc, char** argv) {
                                      repeat.pairedPaintCostsPct.begin(),
                                      repeat.pairedPaintCostsPct.end());
         endLate.insert(endLate.end(), repeat.endLateMs.begin(), repeat.endLateMs.end());
-        addFrames(frames, repeat.framesPerSecond, repeat.paintedFrameSeconds,
-                  repeat.unpaintedFrameSeconds, repeat.paintedElsewhereShare,
-                  repeat.unpaintedElsewhereShare);
+        frames.add(repeat.framesPerSecond, repeat.paintedFrameSeconds, repeat.unpaintedFrameSeconds,
+                   repeat.paintedElsewhereShare, repeat.unpaintedElsewhereShare);
         std::printf("repeat %2d: step limit %.3f ns, pass %.3f ns (%.3f x), without painting "
                     "%.3f ns, %.1f frames/s, a frame %.1f us painted, %.1f us not\n",
                     repeats, stepLimit.back(), pass.back(), passOverStepLimit.back(),
@@ -294,11 +179,9 @@ int main(int argc, char** argv) {
     // inherits its parent's CPUs: given them all, it pins its own thread as this one did, once
     // its toolkit's threads run, and they stay free to go elsewhere.
     bench::restoreCpus();
-    const bool atOne = scale == 1.0;
-    const FramesFigures otherFrames =
-        framesAtScale("/proc/self/exe", atOne ? "2" : "1", options, cpu);
-    const FramesFigures& framesAt1 = atOne ? frames : otherFrames;
-    const FramesFigures& framesAt2 = atOne ? otherFrames : frames;
+    const bench::ScaledFrames scaled = bench::withOtherScale(frames, scale, options, cpu);
+    const FramesFigures& framesAt1 = scaled.at1;
+    const FramesFigures& framesAt2 = scaled.at2;
 
     // Start-up is measured as a user meets it: on whichever CPUs the system picks (as now).
     std::vector<double> startup, minimalStartup, buttonStartup, rss, minimalRss, buttonRss,
@@ -405,7 +288,7 @@ int main(int argc, char** argv) {
                     rounds.cutShort() ? "every repeat had its steady rounds"
                                       : "min and median of pass / step limit agreed");
     }
-    const FramesFigures& own = atOne ? framesAt1 : framesAt2;
+    const FramesFigures& own = scaled.own();
     std::printf("pass_over_step_limit=%.3f fps=%.0f paint_cost_pct=%.2f paint_cost_1x_pct=%.2f "
                 "paint_cost_2x_pct=%.2f paint_cost_between_pct=%.2f paint_cost_paired_pct=%.2f "
                 "frame_us=%.1f startup_ratio=%.2f rss_ratio=%.2f end_late_ms=%.1f noisy=%d\n",

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bench/pass_bench.h"
+#include "ui/core/clock.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,11 @@
 namespace bench {
 
 inline constexpr int kRoundsPerRepeat = 3;
+
+// The monotonic instant `seconds` from now, in nanoseconds: the end of a run's retakes.
+inline std::int64_t secondsFromNow(double seconds) {
+    return ui::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+}
 
 // What one repeat measured: the medians of its rounds.
 struct RepeatFigures {
