@@ -86,6 +86,25 @@ int localSeconds(std::time_t instant) {
     return local.tm_sec;
 }
 
+// How long after its stop second a pass of `passSeconds` that stopped at `stopSecond` ended, at
+// `endedRealtime` (CLOCK_REALTIME nanoseconds), if `secondBefore` was the coarse clock's second
+// just before its start.
+double endLateMs(const run::SecondText& stopSecond, int passSeconds, std::time_t secondBefore,
+                 std::int64_t endedRealtime) {
+    // The pass read its start second from the coarse clock just after secondBefore.
+    const int startSecond = (secondsValue(stopSecond) + 60 - passSeconds) % 60;
+    const std::time_t passStart =
+        localSeconds(secondBefore) == startSecond ? secondBefore : secondBefore + 1;
+    if (localSeconds(passStart) != startSecond) {
+        std::fprintf(stderr, "the pass stopped at second %.2s, not %d s after its start\n",
+                     stopSecond.digits.data(), passSeconds);
+        std::exit(1);
+    }
+    const std::int64_t stopInstant =
+        (static_cast<std::int64_t>(passStart) + passSeconds) * 1'000'000'000;
+    return static_cast<double>(endedRealtime - stopInstant) / 1e6;
+}
+
 // The main window's toolkit widget, found as any toolkit tool finds it: by its name.
 QWidget* mainWindowWidget() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -217,18 +236,7 @@ PassRun PassBench::runWith(bool painting, run::SecondsSource source) {
     pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;
     pass.seconds = static_cast<double>(ended - began) / 1e9;
     pass.framesPainted = paintCounter_.frames() - framesBefore;
-    // The pass read its start second from the coarse clock just after secondBefore.
-    const int startSecond = (secondsValue(form_.stopSecond) + 60 - passSeconds_) % 60;
-    const std::time_t passStart =
-        localSeconds(secondBefore) == startSecond ? secondBefore : secondBefore + 1;
-    if (localSeconds(passStart) != startSecond) {
-        std::fprintf(stderr, "the pass stopped at second %.2s, not %d s after its start\n",
-                     form_.stopSecond.digits.data(), passSeconds_);
-        std::exit(1);
-    }
-    const std::int64_t stopInstant =
-        (static_cast<std::int64_t>(passStart) + passSeconds_) * 1'000'000'000;
-    pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;
+    pass.endLateMs = endLateMs(form_.stopSecond, passSeconds_, secondBefore, endedRealtime);
     surface_->setUpdatesEnabled(true);
     return pass;
 }
