@@ -4,7 +4,7 @@
 
 #include "bench/child_process.h"
 
-#include "bench/machine.h"
+#include "ui/core/clock.h"
 
 #include <sys/wait.h>
 
@@ -33,7 +33,7 @@ ChildRun runChild(const char* path, char* const arguments[], char* const environ
 
     ChildRun run;
     pid_t child = 0;
-    run.startedNs = monotonicNanoseconds();
+    run.startedNs = ui::monotonicNanoseconds();
     if (posix_spawn(&child, path, &actions, nullptr, arguments, environment) != 0) {
         std::perror(path);
         std::exit(1);

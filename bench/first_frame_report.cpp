@@ -8,26 +8,20 @@
 // started the process. (The peak comes from the probe itself: the one the kernel reports to a
 // waiting parent also counts the parent's memory when the child was spawned sharing it.)
 
+#include "ui/core/clock.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace {
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 long peakResidentKiB() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -46,14 +40,12 @@ long peakResidentKiB() {
 }
 
 void reportFirstFrame() {
-    // The frame has been painted and handed to the window system; on X11 a round trip makes
-    // sure the server has drawn it.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-    const long long now = monotonicNanoseconds();
-    std::printf("first_frame_ns=%lld peak_rss_kib=%ld\n", now, peakResidentKiB());
+    // The frame has been painted and handed to the window system; a round trip to it (which
+    // sync() makes on X11) makes sure the server has drawn it.
+    QGuiApplication::sync();
+    const std::int64_t now = ui::monotonicNanoseconds();
+    std::printf("first_frame_ns=%lld peak_rss_kib=%ld\n", static_cast<long long>(now),
+                peakResidentKiB());
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

@@ -4,8 +4,8 @@
 
 #include "bench/limit_loop.h"
 
-#include "bench/machine.h"
 #include "run/pass.h"
+#include "ui/core/clock.h"
 
 #include <array>
 #include <ctime>
@@ -39,14 +39,14 @@ LoopRun runStepLimitLoop(int seconds) {
     // time() is an opaque call into the C library, made anew each step; its result decides
     // whether the loop goes on, so no step can be folded away.
     const std::time_t stopSecond = time(nullptr) + seconds;
-    const std::int64_t began = monotonicNanoseconds();
+    const std::int64_t began = ui::monotonicNanoseconds();
     std::time_t nowSecond = 0;
     do {
         run::takeStep(window, frameStep, bowls);
         nowSecond = time(nullptr);
     } while (nowSecond != stopSecond);
     // Eleven steps a bowl from a cycle position of 0, plus where the cycle stands.
-    return {11 * bowls + frameStep, static_cast<double>(monotonicNanoseconds() - began) / 1e9};
+    return {11 * bowls + frameStep, static_cast<double>(ui::monotonicNanoseconds() - began) / 1e9};
 }
 
 } // namespace bench

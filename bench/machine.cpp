@@ -13,12 +13,6 @@
 
 namespace bench {
 
-std::int64_t monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 namespace {
 
 std::string firstLine(const char* path) {

@@ -4,7 +4,6 @@
 
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace bench {
@@ -18,8 +17,6 @@ struct MachineState {
 
 MachineState readMachineState();
 
-// CLOCK_MONOTONIC in nanoseconds.
-std::int64_t monotonicNanoseconds();
 std::string readLoadAverage();
 
 // The CPU this thread may run on that was the most idle over a short look (0.2 s), avoiding

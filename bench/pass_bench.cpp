@@ -5,7 +5,8 @@
 #include "bench/pass_bench.h"
 
 #include "bench/frame_gaps.h"
-#include "ui/core/frame_pacer.h"
+#include "ui/core/clock.h"
+#include "ui/windowing.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,12 +27,6 @@
 namespace bench {
 
 namespace {
-
-std::int64_t nanoseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 void letEventsThrough() {
     QElapsedTimer settling;
@@ -65,7 +60,7 @@ ReadingGaps readingGaps;
 // The source of a frame-timing pass's readings after its first: the program's own seconds, and
 // the time since the reading before when that is long enough to have shown a frame.
 std::time_t timedSeconds(std::time_t* /*unused*/) {
-    const std::int64_t now = nanoseconds(CLOCK_MONOTONIC);
+    const std::int64_t now = ui::monotonicNanoseconds();
     const std::int64_t gap = now - readingGaps.lastReading;
     readingGaps.lastReading = now;
     ++readingGaps.readings;
@@ -80,7 +75,7 @@ std::time_t timedSeconds(std::time_t* /*unused*/) {
 // step costs what it costs in the program.
 std::time_t earlyStart(std::time_t* /*unused*/) {
     *earlyClock = run::LocalClock(laterSource);
-    readingGaps.lastReading = nanoseconds(CLOCK_MONOTONIC);
+    readingGaps.lastReading = ui::monotonicNanoseconds();
     readingGaps.readings = 0;
     return time(nullptr) - secondsEarly;
 }
@@ -89,6 +84,25 @@ int localSeconds(std::time_t instant) {
     std::tm local{};
     localtime_r(&instant, &local);
     return local.tm_sec;
+}
+
+// How long after its stop second a pass of `passSeconds` that stopped at `stopSecond` ended, at
+// `endedRealtime` (CLOCK_REALTIME nanoseconds), if `secondBefore` was the coarse clock's second
+// just before its start.
+double endLateMs(const run::SecondText& stopSecond, int passSeconds, std::time_t secondBefore,
+                 std::int64_t endedRealtime) {
+    // The pass read its start second from the coarse clock just after secondBefore.
+    const int startSecond = (secondsValue(stopSecond) + 60 - passSeconds) % 60;
+    const std::time_t passStart =
+        localSeconds(secondBefore) == startSecond ? secondBefore : secondBefore + 1;
+    if (localSeconds(passStart) != startSecond) {
+        std::fprintf(stderr, "the pass stopped at second %.2s, not %d s after its start\n",
+                     stopSecond.digits.data(), passSeconds);
+        std::exit(1);
+    }
+    const std::int64_t stopInstant =
+        (static_cast<std::int64_t>(passStart) + passSeconds) * 1'000'000'000;
+    return static_cast<double>(endedRealtime - stopInstant) / 1e6;
 }
 
 // The main window's toolkit widget, found as any toolkit tool finds it: by its name.
@@ -143,8 +157,8 @@ void startEarlyInASecond() {
 
 void keepBusy(double seconds) {
     const std::int64_t until =
-        nanoseconds(CLOCK_MONOTONIC) + static_cast<std::int64_t>(seconds * 1e9);
-    while (nanoseconds(CLOCK_MONOTONIC) < until) {
+        ui::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+    while (ui::monotonicNanoseconds() < until) {
     }
 }
 
@@ -181,7 +195,7 @@ PassRun PassBench::timeFrames(bool painting, TimedGaps& found) {
     const PassRun pass = runWith(painting, &timedSeconds);
     // Every step of a pass is one control operation, each of which ticks the frame pacer.
     const SortedGaps sorted = sortGaps(std::span(readingGaps.gaps.data(), readingGaps.count),
-                                       ui::detail::FramePacer::kOperationsPerCheck);
+                                       ui::kOperationsPerFrameCheck);
     const std::vector<std::int64_t>& frames = sorted.frames;
     // The pacer shows a frame every sixtieth of a second while it is let; a pass in which far
     // fewer were found was not told apart from the machine's interruptions.
@@ -213,27 +227,16 @@ PassRun PassBench::runWith(bool painting, run::SecondsSource source) {
     clock_ = run::LocalClock(&earlyStart);
 
     const std::time_t secondBefore = time(nullptr);
-    const std::int64_t began = nanoseconds(CLOCK_MONOTONIC);
+    const std::int64_t began = ui::monotonicNanoseconds();
     start_->click();
-    const std::int64_t endedRealtime = nanoseconds(CLOCK_REALTIME);
-    const std::int64_t ended = nanoseconds(CLOCK_MONOTONIC);
+    const std::int64_t endedRealtime = ui::nanosecondsOf(CLOCK_REALTIME);
+    const std::int64_t ended = ui::monotonicNanoseconds();
 
     PassRun pass;
     pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;
     pass.seconds = static_cast<double>(ended - began) / 1e9;
     pass.framesPainted = paintCounter_.frames() - framesBefore;
-    // The pass read its start second from the coarse clock just after secondBefore.
-    const int startSecond = (secondsValue(form_.stopSecond) + 60 - passSeconds_) % 60;
-    const std::time_t passStart =
-        localSeconds(secondBefore) == startSecond ? secondBefore : secondBefore + 1;
-    if (localSeconds(passStart) != startSecond) {
-        std::fprintf(stderr, "the pass stopped at second %.2s, not %d s after its start\n",
-                     form_.stopSecond.digits.data(), passSeconds_);
-        std::exit(1);
-    }
-    const std::int64_t stopInstant =
-        (static_cast<std::int64_t>(passStart) + passSeconds_) * 1'000'000'000;
-    pass.endLateMs = static_cast<double>(endedRealtime - stopInstant) / 1e6;
+    pass.endLateMs = endLateMs(form_.stopSecond, passSeconds_, secondBefore, endedRealtime);
     surface_->setUpdatesEnabled(true);
     return pass;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bench/pass_bench.h"
+#include "ui/core/clock.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,11 @@
 namespace bench {
 
 inline constexpr int kRoundsPerRepeat = 3;
+
+// The monotonic instant `seconds` from now, in nanoseconds: the end of a run's retakes.
+inline std::int64_t secondsFromNow(double seconds) {
+    return ui::monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+}
 
 // What one repeat measured: the medians of its rounds.
 struct RepeatFigures {
@@ -34,6 +40,25 @@ struct RepeatFigures {
     std::vector<double> endLateMs; // each pass's
 };
 
+// One round: the pass with and without painting, held against the step limit around them.
+struct Round {
+    double limit = 0; // the mean of the step limit just before and just after the round
+    PassRun painted;
+    PassRun unpainted;
+    // Frames and the gaps between them timed inside a pass of each kind, right after its
+    // untimed pass, so that they meet the machine at the speed the round's passes met it
+    // (in the first round).
+    TimedGaps paintedGaps;
+    TimedGaps unpaintedGaps;
+    bool steady = false; // the machine's speed held under it
+};
+
+// A repeat's rounds: those in which the machine's speed held, and the others.
+struct RepeatRounds {
+    std::vector<Round> steady;
+    std::vector<Round> other;
+};
+
 // The pass against the step limit, in rounds. A round is the pass with and without painting,
 // in an order that turns from one round to the next, each followed by a pass of its kind whose
 // frames are timed; it is held against the mean of the step limit just before and just after it.
@@ -52,6 +77,10 @@ public:
 
 private:
     double runStepLimit();
+    // Rounds until a repeat's count held steady, or its tries or the time ran out.
+    RepeatRounds takeRounds();
+    // One round, its passes in this round's turn; with `timingFrames`, each kind's frames too.
+    Round takeRound(bool timingFrames);
 
     PassBench& passes_;
     int passSeconds_;

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 nupera-bench authors
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+namespace bench {
+
+// Without --repeats, repeats go on until min and median agree, within these.
+inline constexpr int kLeastRepeats = 5;
+inline constexpr int kMostRepeats = 9;
+
+// The benchmark's command line.
+struct Options {
+    int passSeconds = 1;
+    int repeats = 0; // 0: as many as it takes, within kLeastRepeats and kMostRepeats
+    int cpu = -1;    // -1: the idlest
+    bool onePass = false;
+    bool oneStepLimitLoop = false;
+    bool framesOnly = false;
+};
+
+// Reads the command line; one it does not know prints the usage and ends the benchmark.
+Options parseOptions(int argc, char** argv);
+
+} // namespace bench
