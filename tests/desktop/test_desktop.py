@@ -473,6 +473,23 @@ PACKAGED = {path.replace(PROGRAM, "games/nupera-bench").replace(".6", ".6.gz")
     for name in ("changelog.gz", "copyright", "NEWS.gz", "README.md.gz")}
 
 
+def package_holding(library):
+    """The name of the package of this machine's architecture that holds a shared library."""
+    multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH", check=True).stdout.strip()
+    arch = run("dpkg", "--print-architecture", check=True).stdout.strip()
+    found = run("dpkg-query", "--search", f"*/{multiarch}/{library}")
+    if found.returncode != 0:
+        raise AssertionError(f"no package holds {library}: {found.stderr.strip()}")
+    # "libqt6core6t64:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6"
+    packages = {package.strip() for line in found.stdout.splitlines()
+                for package in line.split(": ")[0].split(",")}
+    names = {package.partition(":")[0] for package in packages
+             if package.partition(":")[2] in ("", arch)}
+    if len(names) != 1:
+        raise AssertionError(f"{library}: not one package holds it: {found.stdout}")
+    return names.pop()
+
+
 # The flag of each Debian architecture's branch protection, as dpkg-buildflags gives it.
 BRANCH_PROTECTION_FLAGS = {
     "amd64": "-fcf-protection",
@@ -513,11 +530,14 @@ class PackageTest(unittest.TestCase):
         self.assertEqual([line for line in description if len(line) >= 80], [])
 
     def test_depends_on_the_qt_libraries_and_the_fonts(self):
+        # Each library by the name of the package that holds it on this release, the machine
+        # it was built on: Debian 13's 64-bit time_t renamed libqt6core6 libqt6core6t64.
         depends = {d.split()[0] for d in self.field("Depends").split(", ")}
-        for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6", "libstdc++6",
-                        "fonts-ipafont-gothic"):
-            with self.subTest(package=package):
-                self.assertIn(package, depends)
+        for library in ("libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6", "libc.so.6",
+                        "libstdc++.so.6"):
+            with self.subTest(library=library):
+                self.assertIn(package_holding(library), depends)
+        self.assertIn("fonts-ipafont-gothic", depends)
 
     def test_holds_the_installed_files_under_usr(self):
         listing = run("dpkg-deb", "--contents", self.deb, check=True).stdout
