@@ -539,6 +539,21 @@ class PackageTest(unittest.TestCase):
                 self.assertIn(package_holding(library), depends)
         self.assertIn("fonts-ipafont-gothic", depends)
 
+    def test_depends_on_the_qt_abi_it_was_built_against(self):
+        # The Wayland frames use Qt's private platform API, which holds only within one Qt
+        # release: the package depends on the ABI of the Qt it was built with (this machine's),
+        # as Debian's Qt provides it from libQt6Core's package.
+        arch = run("dpkg", "--print-architecture", check=True).stdout.strip()
+        qt_core = package_holding("libQt6Core.so.6")
+        provides = run("dpkg-query", "--show", "--showformat=${Provides}", f"{qt_core}:{arch}",
+                       check=True).stdout
+        abi = re.search(r"\bqt6-base(?:-private)?-abi \(= ([^)]+)\)", provides)
+        self.assertIsNotNone(abi, f"{qt_core} provides no Qt ABI: {provides}")
+        multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH", check=True).stdout.strip()
+        library = Path(f"/usr/lib/{multiarch}/libQt6Core.so.6").resolve()
+        self.assertEqual(f"libQt6Core.so.{abi.group(1)}", library.name)
+        self.assertIn(abi.group(0), self.field("Depends").split(", "))
+
     def test_holds_the_installed_files_under_usr(self):
         listing = run("dpkg-deb", "--contents", self.deb, check=True).stdout
         files = {line.split()[-1].removeprefix("./usr/") for line in listing.splitlines()
