@@ -20,6 +20,14 @@ if(NUPERA_HARDENING)
         -fstack-clash-protection
         -Wformat
         -Werror=format-security)
+    # Control-flow protection where the processor has it: an indirect branch may land only on a
+    # marked instruction (x86's IBT, ARM's BTI), and on ARM return addresses are signed too. The
+    # same flag as Debian 13's dpkg-buildflags gives (its "branch" feature).
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
+        add_compile_options(-fcf-protection)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+        add_compile_options(-mbranch-protection=standard)
+    endif()
     # _FORTIFY_SOURCE needs the optimiser; a Debug build would only warn about it.
     add_compile_definitions(
         $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)

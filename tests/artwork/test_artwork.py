@@ -8,7 +8,9 @@
 
 Run with /usr/bin/python3 tests/artwork/test_artwork.py [TestClass ...]
 Needs Python 3 with PIL and numpy; the re-render check also needs
-rsvg-convert and pngquant, and fails without them.
+rsvg-convert and pngquant, and fails without them. It judges a fresh render
+by what a person sees (the same pose, outlines and colours), not by one
+renderer's bytes.
 """
 
 import os
@@ -59,9 +61,13 @@ def load(name):
     return Image.open(os.path.join(ASSETS, name))
 
 
-def rgba(name):
-    with load(name) as im:
+def rgba_file(path):
+    with Image.open(path) as im:
         return np.array(im.convert("RGBA"))
+
+
+def rgba(name):
+    return rgba_file(os.path.join(ASSETS, name))
 
 
 def relative_luminance(rgb):
@@ -223,7 +229,53 @@ class HighDensityTest(unittest.TestCase):
                 self.assertLess(float(np.percentile(diff, 99)), 64.0)
 
 
+# How alike a fresh render must be to the committed picture. Renderers differ in how much of a
+# pixel an edge covers, and the quantiser in which colours it picks: librsvg 2.54 with pngquant
+# 2.17 (Debian 12) gives the committed bytes; librsvg 2.60 with pngquant 2.18 (Debian 13)
+# changes 12.5 % of frame0's values, by up to 27 (42 in the banner at 2x), all along outlines.
+# A person sees each pixel with its neighbours: blurred over 3x3 pixels (weights 1-2-1) and
+# premultiplied (a colour under a clear pixel does not count), Debian 13's renders differ by at
+# most 12 a value (frame2@2x) and by 0.4 on average (frame2). A wrong picture differs by far
+# more there: a pixel to the side, 105 at least; a small block inverted, 115; another pose, 199.
+# So at most 24 a value: twice the renderers' worst, a quarter of the nearest fault. A faint
+# change over a wide area is bounded by the mean, at most 1.5: the commonest colour changed to
+# another averages 2.6 at least, another pose 3.4, a shift 3.9.
+LIKENESS_BLUR = (1.0, 2.0, 1.0)
+MAX_BLURRED_DIFFERENCE = 24.0
+MAX_MEAN_BLURRED_DIFFERENCE = 1.5
+
+
+def blurred(rgba_array):
+    """The picture premultiplied and blurred over each pixel's 3x3 neighbourhood, as floats."""
+    img = rgba_array.astype(np.float64)
+    img[..., :3] *= img[..., 3:4] / 255.0
+    weights = np.array(LIKENESS_BLUR) / sum(LIKENESS_BLUR)
+    radius = len(weights) // 2
+    for axis in (0, 1):
+        pad = [(radius, radius) if a == axis else (0, 0) for a in range(img.ndim)]
+        padded = np.pad(img, pad, mode="edge")
+        n = img.shape[axis]
+        img = sum(w * np.take(padded, range(i, i + n), axis=axis) for i, w in enumerate(weights))
+    return img
+
+
+def unlikeness(a, b):
+    """Why two RGBA pictures do not look alike, or None when they do."""
+    if a.shape != b.shape:
+        return f"sizes differ: {a.shape} against {b.shape}"
+    diff = np.abs(blurred(a) - blurred(b)).max(axis=-1)
+    worst, mean = float(diff.max()), float(diff.mean())
+    if worst > MAX_BLURRED_DIFFERENCE or mean > MAX_MEAN_BLURRED_DIFFERENCE:
+        y, x = np.unravel_index(int(diff.argmax()), diff.shape)
+        return (f"blurred, they differ by up to {worst:.1f} (at x={x}, y={y}; at most"
+                f" {MAX_BLURRED_DIFFERENCE:g}) and by {mean:.2f} on average (at most"
+                f" {MAX_MEAN_BLURRED_DIFFERENCE:g})")
+    return None
+
+
 class ReproducibleTest(unittest.TestCase):
+    """What assets/render.py makes of the SVG sources looks like the committed pictures."""
+
     @classmethod
     def setUpClass(cls):
         missing = [tool for tool in ("rsvg-convert", "pngquant") if shutil.which(tool) is None]
@@ -237,15 +289,17 @@ class ReproducibleTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.tmp.cleanup()
 
-    def test_committed_pngs_match_a_fresh_render(self):
+    def fresh(self, name):
+        return rgba_file(os.path.join(self.tmp.name, name))
+
+    def test_committed_pngs_look_like_a_fresh_render(self):
         for name in PNGS:
             with self.subTest(name=name):
                 fresh_path = os.path.join(self.tmp.name, name)
                 self.assertTrue(os.path.exists(fresh_path), "render script did not write it")
-                with Image.open(fresh_path) as fresh, load(name) as kept:
-                    self.assertEqual(fresh.mode, kept.mode)
-                    np.testing.assert_array_equal(np.array(fresh.convert("RGBA")),
-                                                  np.array(kept.convert("RGBA")))
+                with Image.open(fresh_path) as fresh:
+                    self.assertEqual(fresh.mode, "P")
+                self.assertIsNone(unlikeness(self.fresh(name), rgba(name)))
 
     def test_render_writes_nothing_unexpected(self):
         written = set()
@@ -253,6 +307,43 @@ class ReproducibleTest(unittest.TestCase):
             for f in files:
                 written.add(os.path.relpath(os.path.join(root, f), self.tmp.name))
         self.assertEqual(written, set(PNGS))
+
+    def test_another_pose_is_told_apart(self):
+        for frames in (FRAMES_1X, FRAMES_2X):
+            for i, kept in enumerate(frames):
+                for fresh in frames[:i] + frames[i + 1:]:
+                    with self.subTest(kept=kept, fresh=fresh):
+                        self.assertIsNotNone(unlikeness(self.fresh(fresh), rgba(kept)))
+
+    def test_a_damaged_picture_is_told_apart(self):
+        def inverted_block(img):
+            # Twice the blur's reach: a few pixels that a person sees at once.
+            h, w = img.shape[:2]
+            y, x, side = h // 2, w // 2, max(2, w // 32)
+            img[y:y + side, x:x + side, :3] = 255 - img[y:y + side, x:x + side, :3]
+
+        def shifted_right(img):
+            img[:, 1:] = img[:, :-1].copy()
+
+        def shifted_down(img):
+            img[1:] = img[:-1].copy()
+
+        def most_used_colour_swapped(img):
+            # The commonest colour but the white background: the hair, the uniform.
+            opaque = img[img[..., 3] == 255][:, :3]
+            colours, counts = np.unique(opaque, axis=0, return_counts=True)
+            counts[np.all(colours == 255, axis=1)] = 0
+            colour = colours[counts.argmax()]
+            where = np.all(img[..., :3] == colour, axis=-1) & (img[..., 3] == 255)
+            img[where, :3] = colour[[1, 2, 0]]
+
+        damages = (inverted_block, shifted_right, shifted_down, most_used_colour_swapped)
+        for name in PNGS:
+            for damage in damages:
+                with self.subTest(name=name, damage=damage.__name__):
+                    damaged = self.fresh(name)
+                    damage(damaged)
+                    self.assertIsNotNone(unlikeness(damaged, rgba(name)))
 
 
 if __name__ == "__main__":

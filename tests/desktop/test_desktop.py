@@ -102,6 +102,39 @@ def library_search_paths(binary):
     return re.findall(r"\((?:RUNPATH|RPATH)\).*", dynamic)
 
 
+def elf_machine(binary):
+    """The processor an ELF file is for, as readelf names it: "Advanced Micro Devices X86-64"."""
+    header = run("readelf", "--file-header", "--wide", binary, check=True).stdout
+    return re.search(r"(?m)^\s*Machine:\s*(.+?)\s*$", header).group(1)
+
+
+# Where the processor has control-flow protection: the first instructions a function marked as
+# a landing place for indirect branches may begin with (x86's IBT; ARM's BTI, or a return
+# address signed, which also lets a branch land).
+BRANCH_LANDING_MARKS = {
+    "Advanced Micro Devices X86-64": ("endbr64",),
+    "Intel 80386": ("endbr32",),
+    "AArch64": ("bti", "paciasp", "pacibsp"),
+}
+
+
+def global_functions(binary):
+    """Each global function defined in the binary's .text -> its first instruction."""
+    symbols = run("readelf", "--syms", "--wide", binary, check=True).stdout
+    starts = {}
+    for line in symbols.splitlines():
+        fields = line.split()
+        if len(fields) == 8 and fields[3:5] == ["FUNC", "GLOBAL"] and fields[6] != "UND":
+            starts[int(fields[1], 16)] = fields[7].split("@")[0]
+    code = run("objdump", "--disassemble", "--section=.text", "--no-show-raw-insn", binary,
+               check=True).stdout
+    functions = {}
+    for address, first in re.findall(r"(?m)^([0-9a-f]+) <[^>]+>:\n\s*[0-9a-f]+:\s*(.+)$", code):
+        if int(address, 16) in starts:
+            functions[starts[int(address, 16)]] = first.strip()
+    return functions
+
+
 class InstalledTestCase(unittest.TestCase):
     """A class of tests on the build installed, once for the class, into a scratch prefix."""
 
@@ -401,12 +434,34 @@ class HardeningTest(unittest.TestCase):
         self.assertIn("__stack_chk_fail", symbols)
         self.assertRegex(symbols, r"__\w+_chk\b(?<!__stack_chk_fail)")
 
+    def test_functions_begin_where_an_indirect_branch_may_land(self):
+        # Control-flow protection as the processor has it (cmake/Hardening.cmake): each of
+        # the program's global functions begins with the instruction that marks a landing
+        # place, bar the C library's start code, built without it.
+        machine = elf_machine(BINARY)
+        if machine not in BRANCH_LANDING_MARKS:
+            return  # a processor with no such protection: nothing to ask of the build
+        marks = BRANCH_LANDING_MARKS[machine]
+        functions = global_functions(BINARY)
+        self.assertGreater(len(functions), 100, "too few functions found to judge by")
+        unmarked = sorted(name for name, first in functions.items()
+                          if not first.startswith(marks) and name != "_start")
+        self.assertEqual(unmarked, [], f"functions without {' or '.join(marks)} first")
+
     def test_debian_hardening_check_agrees(self):
         self.assertIsNotNone(shutil.which("hardening-check"),
                              "hardening-check is not installed (devscripts: scripts/install-deps"
                              " --test installs it)")
-        # Debian 12's own packages carry no control-flow protection: its C library lacks it.
-        result = run("hardening-check", "--nocfprotection", BINARY)
+        # Control-flow protection (x86's IBT) is in the code (the test above), but the program
+        # cannot be marked as protected: the C library's start files that every program is
+        # linked with carry no mark, on Debian 12 and 13 alike, and the linker marks a program
+        # only when all its parts are. Debian 13's hardening-check also asks for branch
+        # protection, which is ARM's alone.
+        options = ["--nocfprotection"]
+        usage = run("hardening-check", "--help").stdout
+        if elf_machine(BINARY) != "AArch64" and "--nobranchprotection" in usage:
+            options.append("--nobranchprotection")
+        result = run("hardening-check", *options, BINARY)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
@@ -416,6 +471,31 @@ PACKAGED = {path.replace(PROGRAM, "games/nupera-bench").replace(".6", ".6.gz")
             for path in INSTALLED} | {
     f"share/doc/nupera-bench/{name}"
     for name in ("changelog.gz", "copyright", "NEWS.gz", "README.md.gz")}
+
+
+def package_holding(library):
+    """The name of the package of this machine's architecture that holds a shared library."""
+    multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH", check=True).stdout.strip()
+    arch = run("dpkg", "--print-architecture", check=True).stdout.strip()
+    found = run("dpkg-query", "--search", f"*/{multiarch}/{library}")
+    if found.returncode != 0:
+        raise AssertionError(f"no package holds {library}: {found.stderr.strip()}")
+    # "libqt6core6t64:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6"
+    packages = {package.strip() for line in found.stdout.splitlines()
+                for package in line.split(": ")[0].split(",")}
+    names = {package.partition(":")[0] for package in packages
+             if package.partition(":")[2] in ("", arch)}
+    if len(names) != 1:
+        raise AssertionError(f"{library}: not one package holds it: {found.stdout}")
+    return names.pop()
+
+
+# The flag of each Debian architecture's branch protection, as dpkg-buildflags gives it.
+BRANCH_PROTECTION_FLAGS = {
+    "amd64": "-fcf-protection",
+    "i386": "-fcf-protection",
+    "arm64": "-mbranch-protection=standard",
+}
 
 
 class PackageTest(unittest.TestCase):
@@ -450,11 +530,29 @@ class PackageTest(unittest.TestCase):
         self.assertEqual([line for line in description if len(line) >= 80], [])
 
     def test_depends_on_the_qt_libraries_and_the_fonts(self):
+        # Each library by the name of the package that holds it on this release, the machine
+        # it was built on: Debian 13's 64-bit time_t renamed libqt6core6 libqt6core6t64.
         depends = {d.split()[0] for d in self.field("Depends").split(", ")}
-        for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6", "libstdc++6",
-                        "fonts-ipafont-gothic"):
-            with self.subTest(package=package):
-                self.assertIn(package, depends)
+        for library in ("libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6", "libc.so.6",
+                        "libstdc++.so.6"):
+            with self.subTest(library=library):
+                self.assertIn(package_holding(library), depends)
+        self.assertIn("fonts-ipafont-gothic", depends)
+
+    def test_depends_on_the_qt_abi_it_was_built_against(self):
+        # The Wayland frames use Qt's private platform API, which holds only within one Qt
+        # release: the package depends on the ABI of the Qt it was built with (this machine's),
+        # as Debian's Qt provides it from libQt6Core's package.
+        arch = run("dpkg", "--print-architecture", check=True).stdout.strip()
+        qt_core = package_holding("libQt6Core.so.6")
+        provides = run("dpkg-query", "--show", "--showformat=${Provides}", f"{qt_core}:{arch}",
+                       check=True).stdout
+        abi = re.search(r"\bqt6-base(?:-private)?-abi \(= ([^)]+)\)", provides)
+        self.assertIsNotNone(abi, f"{qt_core} provides no Qt ABI: {provides}")
+        multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH", check=True).stdout.strip()
+        library = Path(f"/usr/lib/{multiarch}/libQt6Core.so.6").resolve()
+        self.assertEqual(f"libQt6Core.so.{abi.group(1)}", library.name)
+        self.assertIn(abi.group(0), self.field("Depends").split(", "))
 
     def test_holds_the_installed_files_under_usr(self):
         listing = run("dpkg-deb", "--contents", self.deb, check=True).stdout
@@ -473,11 +571,17 @@ class PackageTest(unittest.TestCase):
         info = run("readelf", "--debug-dump=info", debug_file, check=True).stdout
         producers = set(re.findall(r"DW_AT_producer\s*:.*?: (GNU C\+\+.*)", info))
         self.assertTrue(producers, "no compilation unit of the program's own")
+        # The branch protection is recorded as the compiler reads it (-fcf-protection=full).
+        arch = run("dpkg", "--print-architecture", check=True).stdout.strip()
+        branch = BRANCH_PROTECTION_FLAGS.get(arch)
         for producer in producers:
             options = producer.split()
             for flag in ("-fstack-protector-strong", "-fstack-clash-protection"):
                 with self.subTest(producer=producer, flag=flag):
                     self.assertEqual(options.count(flag), 1)
+            if branch:
+                with self.subTest(producer=producer, flag=branch):
+                    self.assertEqual(len([o for o in options if o.startswith(branch)]), 1)
 
     def test_dependencies_are_met_on_this_machine(self):
         # --reinstall: the same answer whether or not the package is installed here already.
