@@ -19,11 +19,14 @@ namespace {
 // of that size could not be told from the machine's moods.
 constexpr double kNoisySpread = 0.15;
 
+// Where a row's values are kept in `Figures`.
+template <typename Figures> using ValuesOf = std::vector<double> Figures::*;
+
 // A row of the table: the figure's name, its printf format, and its values in `Figures`.
 template <typename Figures> struct Row {
     const char* figure;
     const char* format;
-    std::vector<double> Figures::*values;
+    ValuesOf<Figures> values;
 };
 
 constexpr Row<PassFigures> kPassRows[] = {

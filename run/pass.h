@@ -22,6 +22,7 @@ inline constexpr std::string_view kResultSuffix = "杯たべたよ☆";
 // What a step needs of its window: the three frame holders and the window's background picture.
 template <typename Form>
 concept FrameWindow = requires(Form& form) {
+    // a frame holder's picture can become the window's background
     form.setBackgroundPicture(form.Image1[0]);
 };
 

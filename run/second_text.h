@@ -18,6 +18,7 @@ struct SecondText {
 };
 
 // Ten seconds after the start second, wrapping at the end of the minute.
+// cppcheck-suppress passedByValue ; two chars, passed in one register
 constexpr SecondText ComputeStopSecond(SecondText start) {
     const int startValue = (start.digits[0] - '0') * 10 + (start.digits[1] - '0');
     if (startValue >= 50 && startValue <= 59) {

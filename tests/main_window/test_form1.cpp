@@ -209,8 +209,8 @@ private slots:
             } else if (path == QStringLiteral("queued")) {
                 bool delivered = false;
                 QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-                QMetaObject::invokeMethod(
-                    button, [&] { delivered = true; }, Qt::QueuedConnection);
+                const auto deliver = [&] { delivered = true; };
+                QMetaObject::invokeMethod(button, deliver, Qt::QueuedConnection);
                 QTRY_VERIFY(delivered);
             } else {
                 bool fired = false;

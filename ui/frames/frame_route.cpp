@@ -51,24 +51,23 @@ FramePresenter& FrameRoute::choose(const Frame& frame) {
 }
 
 void FrameRoute::present(const Frame& frame) {
-    if (frame.picture == nullptr || frame.picture->isNull()) {
-        // Nothing the display server could hold: the toolkit paints.
-        leaveDisplayServer();
-        current_ = &toolkit_;
-    } else if (current_ == nullptr) {
-        current_ = &choose(frame);
+    // Nothing the display server could hold without a picture: the toolkit paints.
+    const bool hasPicture = frame.picture != nullptr && !frame.picture->isNull();
+    if (current_ == nullptr) {
+        current_ = hasPicture ? &choose(frame) : &toolkit_;
     }
     if (current_ != &toolkit_) {
-        if (current_->fits(window_) && current_->present(frame)) {
+        if (hasPicture && current_->fits(window_) && current_->present(frame)) {
             shownByDisplayServer_ = true;
             return;
         }
-        // The rest of this handler's frames are the toolkit's; this one too, the whole window if
-        // the display server had shown it.
-        const bool paintedWhole = leaveDisplayServer();
-        displayServer_.reset();
+        // The rest of this handler's frames are the toolkit's; this one too, which the whole
+        // window painted afresh shows where the display server had shown the window.
         current_ = &toolkit_;
-        if (paintedWhole) {
+        const bool wasShown = shownByDisplayServer_;
+        leaveDisplayServer();
+        displayServer_.reset();
+        if (wasShown) {
             return;
         }
     }
@@ -77,12 +76,14 @@ void FrameRoute::present(const Frame& frame) {
 
 bool FrameRoute::handBack() {
     current_ = nullptr;
-    return leaveDisplayServer();
+    const bool wasShown = shownByDisplayServer_;
+    leaveDisplayServer();
+    return wasShown;
 }
 
-bool FrameRoute::leaveDisplayServer() {
+void FrameRoute::leaveDisplayServer() {
     if (!std::exchange(shownByDisplayServer_, false)) {
-        return false;
+        return;
     }
     // Shown before the display server's frames go, so that no older picture shows between.
     if (window_.isVisible()) {
@@ -91,7 +92,6 @@ bool FrameRoute::leaveDisplayServer() {
         window_.update();
     }
     displayServer_->handBack();
-    return true;
 }
 
 } // namespace ui::detail

@@ -31,7 +31,8 @@ public:
 
 private:
     FramePresenter& choose(const Frame& frame);
-    bool leaveDisplayServer();
+    // Where the display server shows the window, the toolkit paints it whole and takes over.
+    void leaveDisplayServer();
 
     QWidget& window_;
     ToolkitPresenter toolkit_;

@@ -22,7 +22,7 @@ public:
         if (marked) {
             return true;
         }
-        std::uint32_t* const end = down_.data() + count_;
+        const std::uint32_t* const end = down_.data() + count_;
         std::uint32_t* found = down_.data();
         while (found != end && *found != key) {
             ++found;
