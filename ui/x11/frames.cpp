@@ -6,6 +6,7 @@
 
 #include "ui/x11/connection.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
 #include <QRegion>
@@ -113,9 +114,13 @@ X11Frames::X11Frames(QWidget& window, xcb_connection_t* connection, std::uint8_t
     }
     // An exposure while the frames show puts the toolkit's copy, soon older, on the screen.
     window.windowHandle()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 X11Frames::~X11Frames() {
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
     if (xcb_connection_has_error(connection_) != 0) {
         return;
     }
@@ -128,8 +133,27 @@ X11Frames::~X11Frames() {
     xcb_flush(connection_);
 }
 
+bool X11Frames::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (event->response_type != 0) {
+        return false;
+    }
+    const std::uint32_t resource = reinterpret_cast<const xcb_generic_error_t*>(event)->resource_id;
+    const bool ours =
+        resource == window_ || resource == gc_ ||
+        std::any_of(pictures_.cbegin(), pictures_.cend(),
+                    [resource](const ServerPicture& known) { return known.pixmap == resource; });
+    if (ours) {
+        refused_ = true;
+    }
+    return false; // the toolkit still says what went wrong
+}
+
 bool X11Frames::fits(const QWidget& window) const {
-    return window.testAttribute(Qt::WA_WState_Created) && window.winId() == window_ &&
+    return !refused_ && window.testAttribute(Qt::WA_WState_Created) && window.winId() == window_ &&
            window.devicePixelRatioF() == scale_;
 }
 
@@ -163,7 +187,7 @@ std::uint32_t X11Frames::pixmapOf(const QPixmap& picture) {
 
 bool X11Frames::present(const Frame& frame) {
     const QPixmap& picture = *frame.picture;
-    if (picture.devicePixelRatio() != scale_) {
+    if (refused_ || picture.devicePixelRatio() != scale_) {
         return false;
     }
     const std::uint32_t pixmap = pixmapOf(picture);
@@ -185,9 +209,9 @@ bool X11Frames::present(const Frame& frame) {
     }
     // What the client draws: the changed labels, and whatever the copy overwrote of the others
     // or drew outside the picture.
-    const QRegion clientDrawn = labelChange.united(QRegion(pictureChange).subtracted(pictureArea))
-                                    .united(labelArea.intersected(copied));
-    for (const QRect& area : clientDrawn) {
+    const QRegion clientToDraw = labelChange.united(QRegion(pictureChange).subtracted(pictureArea))
+                                     .united(labelArea.intersected(copied));
+    for (const QRect& area : clientToDraw) {
         if (clientRows_.size() != area.size() * scale_) {
             clientRows_ = QImage(area.size() * scale_, QImage::Format_RGB32);
             clientRows_.setDevicePixelRatio(scale_);

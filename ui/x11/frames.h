@@ -6,6 +6,7 @@
 
 #include "ui/core/frame_presenter.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
 
@@ -23,7 +24,13 @@ namespace ui::detail {
 // top. A frame is then a few hundred bytes and one write, with no round trip: the toolkit's
 // backing store would paint the picture's part itself and, with shared memory, wait for the
 // server to have read its last frame before painting the next.
-class X11Frames final : public QObject, public FramePresenter {
+//
+// The copies are not checked one by one, which would cost a round trip each: an error the server
+// sends back about the frames' window, pictures or graphics context (a pixmap it had no memory
+// for, say) reaches the toolkit's event loop, where the frames watch for it, and from then on
+// they show nothing more: the toolkit paints the rest of the handler's frames, and the next
+// handler makes frames afresh.
+class X11Frames final : public QObject, public FramePresenter, public QAbstractNativeEventFilter {
 public:
     // Frames for `window` (a top-level widget, created), or null where the server cannot take
     // them as the window would paint them: not X11, a ratio of device pixels to layout pixels
@@ -37,6 +44,8 @@ public:
     bool fits(const QWidget& window) const override;
     bool present(const Frame& frame) override;
     void handBack() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +66,7 @@ private:
     int scale_;
     std::uint32_t gc_ = 0;
     std::uint32_t maxRequestBytes_;
+    bool refused_ = false; // the server sent back an error about the frames' requests
     bool showing_ = false;
     bool screenBehind_ = false; // an exposure put the toolkit's older copy on the screen
     QImage clientRows_;         // what the client draws of a frame
