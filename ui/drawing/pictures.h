@@ -30,9 +30,8 @@ public:
     void decodeDeferred();
 
     // What a window must repaint when its picture `from` gives way to `to`, both drawn at their
-    // own size from the top-left: where the two differ, in layout pixels. For the frames of the
-    // eating girl that is the hand, the spoon and the mouth, a third of the picture. Worked out
-    // once for each pair; a picture not decoded yet, or none, counts as differing everywhere.
+    // own size from the top-left: where the two differ, in layout pixels. Worked out once for
+    // each pair; a picture not decoded yet, or none, counts as differing everywhere.
     QRect changedArea(const QPixmap* from, const QPixmap* to);
 
 private:
