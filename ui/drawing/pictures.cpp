@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QScreen>
 
 #include <cmath>
 
@@ -57,37 +58,43 @@ PictureStore::Entry& PictureStore::entry(std::string_view resource) {
     if (!QFile::exists(entry.resource)) {
         fail("load picture", resource);
     }
-    if (const QString doubled = doubleSizeName(entry.resource);
-        qGuiApp->devicePixelRatio() > 1 && QFile::exists(doubled)) {
-        entry.resource = doubled;
-        entry.renderRatio = 2;
+    if (const QString doubled = doubleSizeName(entry.resource); QFile::exists(doubled)) {
+        entry.doubleSize = doubled;
     }
     // A picture that cannot be read fails here, at once, even when its pixels come later.
     const QSize size = PictureReader(entry.resource).size();
-    if (!size.isValid()) {
+    if (!size.isValid() ||
+        (!entry.doubleSize.isEmpty() && PictureReader(entry.doubleSize).size() != size * 2)) {
         fail("load picture", entry.resource.toStdString());
     }
-    entry.size =
-        QSize(qRound(size.width() / entry.renderRatio), qRound(size.height() / entry.renderRatio));
-    return pictures_.emplace(std::string(resource), std::move(entry)).first->second;
+    entry.size = size;
+    Entry& kept = pictures_.emplace(std::string(resource), std::move(entry)).first->second;
+    byPicture_.emplace(&kept.pixmap, &kept);
+    return kept;
 }
 
-void PictureStore::decode(Entry& entry) {
-    QImage image = PictureReader(entry.resource).read();
+QPixmap PictureStore::made(const Entry& entry, qreal ratio) {
+    const bool doubled = ratio > 1 && !entry.doubleSize.isEmpty();
+    const QString& render = doubled ? entry.doubleSize : entry.resource;
+    QImage image = PictureReader(render).read();
     if (image.isNull()) {
-        fail("load picture", entry.resource.toStdString());
+        fail("load picture", render.toStdString());
     }
     QPixmap loaded = QPixmap::fromImage(std::move(image));
-    loaded.setDevicePixelRatio(entry.renderRatio);
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    if (!qFuzzyCompare(entry.renderRatio, ratio)) {
+    const qreal renderRatio = doubled ? 2 : 1;
+    loaded.setDevicePixelRatio(renderRatio);
+    if (!qFuzzyCompare(renderRatio, ratio)) {
         // Other densities: the same picture at the size the layout gives it, scaled smoothly.
         QPixmap scaled =
             loaded.scaled(entry.size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(ratio);
         loaded = std::move(scaled);
     }
-    entry.pixmap = std::move(loaded);
+    return loaded;
+}
+
+void PictureStore::decode(Entry& entry) {
+    entry.pixmap = made(entry, qGuiApp->devicePixelRatio());
     entry.decoded = true;
 }
 
@@ -108,7 +115,25 @@ void PictureStore::decodeDeferred() {
         if (!found.decoded) {
             decode(found);
         }
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            atRatio(&found.pixmap, screen->devicePixelRatio());
+        }
     }
+}
+
+const QPixmap& PictureStore::atRatio(const QPixmap* picture, qreal ratio) {
+    const auto found = byPicture_.find(picture);
+    if (found == byPicture_.end() || picture->isNull() ||
+        qFuzzyCompare(picture->devicePixelRatio(), ratio)) {
+        return *picture;
+    }
+    Entry& named = *found->second;
+    for (const QPixmap& known : named.atOtherRatios) {
+        if (qFuzzyCompare(known.devicePixelRatio(), ratio)) {
+            return known;
+        }
+    }
+    return named.atOtherRatios.emplace_back(made(named, ratio));
 }
 
 QRect PictureStore::changedArea(const QPixmap* from, const QPixmap* to) {
