@@ -103,6 +103,66 @@ class TwoMonitorsTest(MenuSteps, unittest.TestCase):
         frame0 = Image.open(ASSETS / "frame0@2x.png").convert("RGB")
         self.assertFalse(differs(shown, frame0), "the picture is not the twice-size render")
 
+    def shown_picture(self, size):
+        """The window's picture as the screen shows it, `size` pixels a side."""
+        x, y = self.session.geometry(self.wid)[:2]
+        return self.session.screenshot("moved").crop((x, y, x + size, y + size))
+
+    def button_strip(self, width, height, scale):
+        """The bottom 33 layout pixels of the window as the screen shows them: START's."""
+        x, y = self.session.geometry(self.wid)[:2]
+        return self.session.screenshot("moved-button").crop(
+            (x, y + 224 * scale, x + width, y + height))
+
+    def move_to(self, monitor, scale):
+        """Moves the window onto `monitor`, of `scale`, and waits for it to take its size there."""
+        x0, y0, _, _ = monitor_box(monitor)
+        self.session.tool("xdotool", "windowmove", str(self.wid), str(x0 + 300), str(y0 + 200),
+                          check=True)
+        size = (CLIENT[0] * scale, CLIENT[1] * scale)
+        wait_until(lambda: tuple(self.session.geometry(self.wid)[2:]) == size, 30,
+                   f"the window to be {size[0]}x{size[1]} on monitor {monitor[0]}")
+        return size
+
+    def test_moved_between_densities_the_window_takes_each_monitors_size(self):
+        # A laptop at 200 % beside a monitor at 100 %: opened on the plain one and moved across
+        # and back, the window is the size of its layout at each density and shows all of itself,
+        # its picture the render made for that density pixel for pixel.
+        self.open_session(SIDE_BY_SIDE, {"QT_SCREEN_SCALE_FACTORS": "R=2;L=1"})
+        right, left = self.monitors
+        self.start_with_pointer_at((200, 200))
+        self.assert_centred_on(self.wid, left, CLIENT)
+        renders = {1: Image.open(ASSETS / "frame0.png").convert("RGB"),
+                   2: Image.open(ASSETS / "frame0@2x.png").convert("RGB")}
+        for monitor, scale in ((left, 1), (right, 2), (left, 1)):
+            with self.subTest(monitor=monitor[0]):
+                width, height = self.move_to(monitor, scale)
+                shown = wait_until(
+                    lambda: (lambda picture: picture if not differs(picture, renders[scale])
+                             else None)(self.shown_picture(224 * scale)),
+                    10, f"the picture made for {scale}x on monitor {monitor[0]}")
+                save(shown, SHOTS, f"moved-to-{monitor[0]}-{scale}x")
+                # START fills the bottom of the window, drawn: not the plain window behind it.
+                strip = self.button_strip(width, height, scale)
+                save(strip, SHOTS, f"moved-to-{monitor[0]}-{scale}x-start")
+                self.assertGreater(len(strip.getcolors(1 << 16) or []), 8,
+                                   f"no START drawn at the bottom of the window at {scale}x")
+        self.assertEqual(self.session.program_stderr(), "")
+
+    def test_a_second_monitor_past_the_scale_bound_is_refused(self):
+        # The window may be moved to any monitor: one whose scale would make it larger than a
+        # window may be is refused at start-up, though the window would open on the other.
+        self.open_session(SIDE_BY_SIDE, {"QT_SCREEN_SCALE_FACTORS": "R=1;L=2000"})
+        self.session.tool("xdotool", "mousemove", "2000", "500", check=True)
+        program = self.session.start(BINARY)
+        self.assertEqual(wait_for_exit(program, 30), 1, self.session.program_stderr())
+        lines = [line for line in self.session.program_stderr().splitlines()
+                 if line.startswith("nupera-bench:")]
+        self.assertEqual(len(lines), 1, self.session.program_stderr())
+        self.assertRegex(lines[0], r"^nupera-bench: scale the windows failed: "
+                         r"QT_SCREEN_SCALE_FACTORS=R=1;L=2000: at a scale of 2000 the window "
+                         r"Form1 would be \d+x\d+ pixels, more than a window may have")
+
     def test_the_version_window_opens_over_the_main_window_on_its_monitor(self):
         self.open_session(SIDE_BY_SIDE)
         right, left = self.monitors

@@ -7,6 +7,7 @@
 #include "ui/drawing/pictures.h"
 #include "ui/widgets/label_widget.h"
 #include "ui/widgets/minimise_refusal.h"
+#include "ui/widgets/screen_refit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +31,7 @@ SurfaceWidget::SurfaceWidget(const QPixmap* const& background, PictureStore& pic
     if (look.staysUnminimised) {
         new MinimiseRefusal(*this);
     }
+    new ScreenRefit(*this);
 }
 
 SurfaceWidget::~SurfaceWidget() = default;
@@ -54,7 +56,8 @@ SurfaceWidget::Changes SurfaceWidget::takeChanges() {
             // A held picture shown before its time is decoded now, before it is painted.
             pictures_.decodeDeferred();
         }
-        changed.pictureArea = pictures_.changedArea(backgroundShown_, background_);
+        changed.pictureArea =
+            pictures_.changedArea(shownPicture(backgroundShown_), shownPicture(background_));
         backgroundShown_ = background_;
     }
     for (LabelWidget* label : labels_) {
@@ -78,7 +81,7 @@ bool SurfaceWidget::presentFrame() {
     if (changes.empty() || !isVisible() || !updatesEnabled()) {
         return false;
     }
-    frames_.present({.picture = background_,
+    frames_.present({.picture = shownPicture(background_),
                      .pictureChange = changes.pictureArea,
                      .labels = labelAreas_,
                      .labelsChange = changes.labelsArea,
@@ -106,8 +109,12 @@ bool SurfaceWidget::event(QEvent* event) {
     return handled;
 }
 
+const QPixmap* SurfaceWidget::shownPicture(const QPixmap* picture) {
+    return picture != nullptr ? &pictures_.atRatio(picture, devicePixelRatioF()) : nullptr;
+}
+
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
-    const QPixmap* background = background_;
+    const QPixmap* background = shownPicture(background_);
     const bool hasPicture = background != nullptr && !background->isNull();
     const QRect pictureArea =
         hasPicture ? QRectF(QPointF(0, 0), background->deviceIndependentSize()).toAlignedRect()

@@ -79,6 +79,8 @@ private:
         QRegion area() const { return labelsArea.united(pictureArea); }
     };
     Changes takeChanges();
+    // The window's picture `picture` as made for the density the window is at now.
+    const QPixmap* shownPicture(const QPixmap* picture);
 
     void paintArea(QImage& image, QRect area, bool withLabels) override;
     void paintLabel(QImage& image, std::size_t index) override;
