@@ -171,6 +171,24 @@ class LiveFramesSteps:
             looks.append(self.client_picture(wid))
             save(looks[-1], SHOTS, f"{name}-look-{number}")
             time.sleep(MID_PASS_INTERVAL)
+
+        # The animation runs: looks go on, while the pass does (its caption on START), until two
+        # show different frames.
+        caption_area = (0, density.side, density.client[0], density.client[1])
+        running_caption = looks[0].crop(caption_area)
+
+        def frames_seen():
+            return {tuple(frames_shown(look, density)[0]) for look in looks
+                    if not differs(look.crop(caption_area), running_caption)}
+
+        def another_frame():
+            if len(frames_seen()) > 1:
+                return True
+            looks.append(self.client_picture(wid))
+            save(looks[-1], SHOTS, f"{name}-look-{len(looks) - 1}")
+            return False
+        wait_until(another_frame, 5, "a look showing another frame than the others: the "
+                   f"animation seems frozen ({name}-look-*.png in {SHOTS})", interval=0.05)
         wait_for_pass_to_end(lambda: self.client_picture(wid))
         after = self.client_picture(wid)
         save(after, SHOTS, f"{name}-after")
