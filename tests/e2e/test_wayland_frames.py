@@ -36,6 +36,10 @@ ON_PICTURE = (60, 60)
 ON_START = (112, 240)
 # Looks at a pass: at least this many, until two pictures have shown.
 SHOTS_PER_PASS = 6
+# The most of its box a count's ink covers: a digit's strokes take a third of it or less.
+MAX_INK_SHARE = 0.6
+# How long into a pass the counts it shows are looked at.
+COUNT_SETTLING = 0.5
 # Pixels of ink a count's text has at least at 1x (one digit has some 150).
 MIN_COUNT_INK = 60
 # Under the toolkit's smooth scaling: the mean difference from a picture scaled bilinearly
@@ -102,6 +106,12 @@ class Window:
                 matches.append(number)
         return matches[0] if len(matches) == 1 else None
 
+    def count_ink(self, screen, number):
+        """Which pixels of the result line's rows are the text's ink over picture `number`."""
+        top, bottom = self.label_rows
+        darker = (self.pictures[number] - self.picture_area(screen))[top:bottom]
+        return darker.max(axis=-1) > INK_DIFFERENCE
+
     def result_line_ink(self, screen, number):
         """The result line's rows against picture `number` beneath: how many pixels are the
         text's ink (darker than the picture), how many are lighter than it in some colour, and
@@ -148,12 +158,19 @@ class PassFrames:
         """Screenshots of the running pass, at least SHOTS_PER_PASS of them and until two
         different pictures have shown; each checked as it is taken. Yields the pictures shown."""
         shown = []
+        # The counts shown from a moment after the start on: the count goes on advancing, not
+        # only in the pass's first frames.
+        counts = set()
+        settled = time.monotonic() + COUNT_SETTLING
 
         def look():
             screen = self.session.screenshot("during")
             shown.append(self.check_frame(screen, before, f"{name}-{len(shown)}"))
-            return len(shown) >= SHOTS_PER_PASS and len(set(shown)) >= 2
-        wait_until(look, 10, "two different pictures to show during the pass", interval=0.02)
+            if time.monotonic() >= settled:
+                counts.add(self.window.count_ink(screen, shown[-1]).tobytes())
+            return len(shown) >= SHOTS_PER_PASS and len(set(shown)) >= 2 and len(counts) >= 2
+        wait_until(look, 10, "two different pictures and two different counts to show during the"
+                   " pass", interval=0.02)
         return shown
 
     def check_frame(self, screen, before, name):
@@ -168,6 +185,12 @@ class PassFrames:
         if ink < MIN_COUNT_INK * window.factor ** 2:
             save(screen, SHOTS, f"{name}-screen")
             self.fail(f"the result line shows no count ({ink} pixels of ink): {name}-screen.png")
+        # Glyphs, not a band: the strokes of a count cover well under half of their box.
+        inked_area = (inked[2] - inked[0]) * (inked[3] - inked[1])
+        if ink > MAX_INK_SHARE * inked_area:
+            save(screen, SHOTS, f"{name}-screen")
+            self.fail(f"the result line is {ink} dark pixels in a box of {inked_area}: a band,"
+                      f" not a count over the picture: {name}-screen.png")
         if window.exact:
             # The dark text alone over the picture: it only darkens it, and no pixel beside its
             # glyphs differs from it.
