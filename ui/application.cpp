@@ -101,6 +101,9 @@ bool ApplicationState::runHandler(const void* owner, const std::function<void()>
         // What a handler shows may be a picture held for later: it is ready before the handler
         // runs, not decoded in the middle of its work or of a paint.
         pictures.decodeDeferred();
+        for (SurfaceWidget* window : windows) {
+            window->prepareFrames();
+        }
         const FramePacer::Pacing pacing(framePacer, [this] { presentFrame(); });
         handler();
         // What the handler changed goes on the screen first, its controls with it, so that the

@@ -52,6 +52,9 @@ public:
     // Whether it can still show `window` as the window stands: the same native window and
     // surface, at the same scale, as it was made for.
     virtual bool fits(const QWidget& window) const = 0;
+    // Before a handler runs: gives the display server what the handler's frames may show (the
+    // window's pictures at its scale), so that the frames ask it for nothing they wait on.
+    virtual void prepare(std::span<const QPixmap* const> pictures) { static_cast<void>(pictures); }
     // Puts `frame`, which has a picture, on the screen; false when it could not.
     virtual bool present(const Frame& frame) = 0;
     // The toolkit shows the window from now on, having painted it whole: what this presenter put

@@ -121,6 +121,16 @@ void PictureStore::decodeDeferred() {
     }
 }
 
+std::vector<const QPixmap*> PictureStore::decodedAtRatio(qreal ratio) {
+    std::vector<const QPixmap*> decoded;
+    for (auto& [resource, found] : pictures_) {
+        if (found.decoded) {
+            decoded.push_back(&atRatio(&found.pixmap, ratio));
+        }
+    }
+    return decoded;
+}
+
 const QPixmap& PictureStore::atRatio(const QPixmap* picture, qreal ratio) {
     const auto found = byPicture_.find(picture);
     if (found == byPicture_.end() || picture->isNull() ||

@@ -35,6 +35,8 @@ public:
     // `picture` (as picture() gives it) made for `ratio` device pixels a layout pixel: the render
     // for that density where there is one, else the nearest scaled smoothly; made once a ratio.
     const QPixmap& atRatio(const QPixmap* picture, qreal ratio);
+    // Every picture decoded so far, made for `ratio`.
+    std::vector<const QPixmap*> decodedAtRatio(qreal ratio);
 
     // What a window must repaint when its picture `from` gives way to `to`, both drawn at their
     // own size from the top-left: where the two differ, in layout pixels. Worked out once for

@@ -50,6 +50,13 @@ FramePresenter& FrameRoute::choose(const Frame& frame) {
     return toolkit_;
 }
 
+void FrameRoute::prepare(const Frame& frame, std::span<const QPixmap* const> pictures) {
+    if (current_ == nullptr && frame.picture != nullptr && !frame.picture->isNull()) {
+        current_ = &choose(frame);
+        current_->prepare(pictures);
+    }
+}
+
 void FrameRoute::present(const Frame& frame) {
     // Nothing the display server could hold without a picture: the toolkit paints.
     const bool hasPicture = frame.picture != nullptr && !frame.picture->isNull();

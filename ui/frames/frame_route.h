@@ -23,6 +23,9 @@ public:
     FrameRoute(const FrameRoute&) = delete;
     FrameRoute& operator=(const FrameRoute&) = delete;
 
+    // A handler is about to run: its way is chosen now, with what the display server is asked,
+    // rather than in its first frame. `frame` is the window as it stands.
+    void prepare(const Frame& frame, std::span<const QPixmap* const> pictures);
     void present(const Frame& frame);
 
     // The handler is over: the toolkit shows the window from now on. Yields whether another way

@@ -76,6 +76,19 @@ void SurfaceWidget::showChanges() {
     update(changes.area());
 }
 
+void SurfaceWidget::prepareFrames() {
+    if (!isVisible() || !updatesEnabled()) {
+        return;
+    }
+    const std::vector<const QPixmap*> pictures = pictures_.decodedAtRatio(devicePixelRatioF());
+    frames_.prepare({.picture = shownPicture(background_),
+                     .pictureChange = {},
+                     .labels = labelAreas_,
+                     .labelsChange = {},
+                     .painter = *this},
+                    pictures);
+}
+
 bool SurfaceWidget::presentFrame() {
     const Changes changes = takeChanges();
     if (changes.empty() || !isVisible() || !updatesEnabled()) {

@@ -52,6 +52,8 @@ public:
     // What changed goes on the screen through the event loop; after a busy handler, the whole
     // window if its frames went by the display server.
     void showChanges();
+    // A handler is about to run: its frames' way is made ready.
+    void prepareFrames();
     // A busy handler's frame: what changed goes on the screen at once. Yields whether anything
     // changed to be shown.
     bool presentFrame();

@@ -185,6 +185,15 @@ std::uint32_t X11Frames::pixmapOf(const QPixmap& picture) {
     return pixmap;
 }
 
+void X11Frames::prepare(std::span<const QPixmap* const> pictures) {
+    for (const QPixmap* picture : pictures) {
+        if (picture->devicePixelRatio() == scale_ && !picture->isNull()) {
+            pixmapOf(*picture);
+        }
+    }
+    xcb_flush(connection_);
+}
+
 bool X11Frames::present(const Frame& frame) {
     const QPixmap& picture = *frame.picture;
     if (refused_ || picture.devicePixelRatio() != scale_) {

@@ -42,6 +42,7 @@ public:
     X11Frames& operator=(const X11Frames&) = delete;
 
     bool fits(const QWidget& window) const override;
+    void prepare(std::span<const QPixmap* const> pictures) override;
     bool present(const Frame& frame) override;
     void handBack() override;
 
