@@ -136,6 +136,9 @@ void ApplicationState::showChanges() {
 
 void ApplicationState::presentFrame() {
     for (SurfaceWidget* window : windows) {
+        // What the toolkit's own controls changed (START's caption) is painted first, so that a
+        // frame never shows the count of a pass under the caption from before it.
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
         window->presentFrame();
     }
     // Exposures, the window manager's pings and closes, and the accessibility bus get through;

@@ -20,9 +20,12 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <QtMath>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -100,6 +103,28 @@ QRect differingBox(const QImage& before, const QImage& after) {
                          : QRect(QPoint(qFloor(box.left() / ratio), qFloor(box.top() / ratio)),
                                  QPoint(qFloor(box.right() / ratio), qFloor(box.bottom() / ratio)));
 }
+
+// Tells of each paint of the two widgets it watches, in the order they come.
+class PaintOrder final : public QObject {
+public:
+    PaintOrder(QWidget* surface, QWidget* button,
+               std::function<void(const QObject*, const QRegion&)> painted)
+        : painted_(std::move(painted)) {
+        surface->installEventFilter(this);
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted_(watched, static_cast<QPaintEvent*>(event)->region());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QObject*, const QRegion&)> painted_;
+};
 
 void showAndSettle(Form1& form) {
     form.show();
@@ -217,6 +242,36 @@ private slots:
             QVERIFY2((region - allowed).isEmpty(), "a frame painted beyond the pose and the count");
         }
         QCOMPARE(onScreen(), freshRender(recorder));
+    }
+
+    // A pass's first frame shows its count under the caption of a running pass: the button,
+    // which repaints through the toolkit, is painted before the frame is, not after it.
+    void theFirstFrameShowsTheRunningCaptionAboveTheCount() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 200'000}, {"12:00:10", 1}});
+        Form1 form(clock);
+        showAndSettle(form);
+        std::vector<QString> paints;
+        QPushButton* button = startButton();
+        // The surface paints behind the button too, as the button is not opaque; a frame is a
+        // paint of the picture or the count.
+        const QRect aboveButton(0, 0, 225, 224);
+        PaintOrder order(mainWindow(), button, [&](const QObject* painted, const QRegion& region) {
+            if (painted == button) {
+                paints.push_back(button->text());
+            } else if (region.intersects(aboveButton)) {
+                paints.push_back(QStringLiteral("frame"));
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        const auto firstFrame = std::find(paints.begin(), paints.end(), QStringLiteral("frame"));
+        QVERIFY2(firstFrame != paints.end(), "the pass showed no frame");
+        QStringList before;
+        for (auto paint = paints.begin(); paint != firstFrame; ++paint) {
+            before.append(*paint);
+        }
+        QVERIFY2(before.contains(QStringLiteral("☆食事中☆")),
+                 qPrintable(QStringLiteral("before the first frame, START was painted showing: ") +
+                            before.join(QStringLiteral(", "))));
     }
 };
 
