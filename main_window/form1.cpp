@@ -15,6 +15,8 @@ Form1::Form1(run::LocalClock& clock)
                                                     ui::PictureHolder(form1_layout::kImage1[2])}},
       gmenu(*this, form1_layout::kGmenu), gver(gmenu, form1_layout::kGver),
       gend(gmenu, form1_layout::kGend), clock_(clock) {
+    // A screen reader speaks the result line once a pass has ended.
+    Label1.announceSettledText();
     Command1.onClick([this] { Command1_Click(); });
     onMouseDown(
         [this](int button, int shift, int x, int y) { Form_MouseDown(button, shift, x, y); });

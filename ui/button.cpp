@@ -4,9 +4,11 @@
 
 #include "ui/application_state.h"
 #include "ui/core/qt_text.h"
+#include "ui/widgets/news_widget.h"
 #include "ui/widgets/surface_widget.h"
 #include "ui/windowing.h"
 
+#include <QAccessible>
 #include <QPushButton>
 
 namespace ui {
@@ -36,6 +38,7 @@ Window::Button::Button(Window& owner, const ButtonLayout& layout)
 }
 
 Window::Button::~Button() {
+    delete news_;
     delete widget_;
 }
 
@@ -45,6 +48,13 @@ void Window::Button::setCaption(std::string_view caption) {
     }
     caption_.assign(caption);
     widget_->setText(detail::toQString(caption_));
+    if (widget_->hasFocus() && QAccessible::isActive()) {
+        if (news_ == nullptr) {
+            news_ = new detail::NewsWidget(widget_->parentWidget());
+            news_->setObjectName(widget_->objectName() + QStringLiteral("News"));
+        }
+        news_->tell(widget_->text());
+    }
 }
 
 void Window::Button::onClick(std::function<void()> handler) {

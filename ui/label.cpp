@@ -47,12 +47,17 @@ detail::LabelWidget::Look lookOf(const LabelLayout& layout) {
 } // namespace
 
 Window::Label::Label(Window& owner, const LabelLayout& layout)
-    : widget_(new detail::LabelWidget(*owner.surface_, text_, lookOf(layout))) {
+    : widget_(new detail::LabelWidget(*owner.surface_, text_, lookOf(layout),
+                                      detail::application().handlers)) {
     setText(layout.text);
 }
 
 Window::Label::~Label() {
     delete widget_;
+}
+
+void Window::Label::announceSettledText() {
+    widget_->announceSettledText();
 }
 
 void Window::Label::failTooLong(std::string_view text) {

@@ -146,6 +146,7 @@ std::optional<std::string> scaleFactorComplaint(std::string_view written);
 namespace detail {
 struct ApplicationState;
 class LabelWidget;
+class NewsWidget;
 class SurfaceWidget;
 } // namespace detail
 
@@ -251,6 +252,10 @@ public:
 
     std::string_view text() const { return text_.view(); }
 
+    // From now on screen readers are told the label's text as news (as they speak a
+    // notification) once it has settled: when the handler that changed it has ended.
+    void announceSettledText();
+
 private:
     [[noreturn]] static void failTooLong(std::string_view text);
 
@@ -265,6 +270,7 @@ public:
     Button(const Button&) = delete;
     Button& operator=(const Button&) = delete;
 
+    // A new caption of the focused button is news to a screen reader, spoken as it changes.
     void setCaption(std::string_view caption);
     std::string_view caption() const { return caption_; }
 
@@ -275,6 +281,7 @@ private:
     std::string caption_;
     std::function<void()> clickHandler_;
     QPushButton* widget_;
+    detail::NewsWidget* news_ = nullptr; // once its caption changed while it had the focus
 };
 
 // A menu of a window that is never shown as a menu bar: it opens only as a popup.

@@ -157,3 +157,145 @@ class ReadOut:
     def result_line(self):
         """The result line's text, as a screen reader reads it."""
         return next(node["name"] for node in self.bus.tree(self.APP) if node["role"] == "label")
+
+
+# Every name, description and text change of the application's objects, with the time it came
+# in (seconds since the epoch), until the label has read STOP_LABEL and a push button STOP_BUTTON.
+_RECORD = r"""
+import json, time, pyatspi
+from gi.repository import GLib
+seen = []
+done = {"label": False, "push button": False}
+def on_event(event):
+    try:
+        app = event.source.getApplication().name
+        role = event.source.getRoleName()
+        # The events carry no text from this toolkit: the object is asked.
+        if str(event.type).endswith("accessible-description"):
+            value = event.source.description
+        else:
+            value = event.source.name
+    except Exception:
+        return
+    if app != APP:
+        return
+    seen.append({"time": time.time(), "type": str(event.type), "role": role, "value": value})
+    if role == "label" and value is not None and value.endswith(STOP_LABEL):
+        done["label"] = True
+    if role in ("push button", "button") and value == STOP_BUTTON:
+        done["push button"] = True
+    if all(done.values()):
+        pyatspi.Registry.stop()
+pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
+                                       "object:property-change:accessible-description",
+                                       "object:text-changed")
+print("listening", flush=True)
+GLib.timeout_add_seconds(TIMEOUT, lambda: pyatspi.Registry.stop())
+pyatspi.Registry.start()
+print(json.dumps(seen), flush=True)
+"""
+
+
+def record(bus, app, stop_label, stop_button, timeout):
+    """Starts recording the application's name, description and text changes (see _RECORD);
+    call .result() on what this returns for them."""
+    process = subprocess.Popen(
+        bus._script(_RECORD, APP=app, STOP_LABEL=stop_label, STOP_BUTTON=stop_button,
+                    TIMEOUT=timeout),
+        env=bus.session.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if process.stdout.readline().strip() != "listening":
+        process.kill()
+        raise ToolFailed(f"the AT-SPI recorder did not start: {process.communicate()[1]}")
+
+    class Recording:
+        def result(self_inner):
+            out, err = process.communicate(timeout=timeout + 10)
+            if process.returncode != 0:
+                raise ToolFailed(f"the AT-SPI recorder exited with status"
+                                 f" {process.returncode}: {err.strip()}")
+            return json.loads(out)
+    return Recording()
+
+
+# A line of Orca's debug log that it spoke: its time of day and the words.
+_SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'"
+                     r" ?(?:\{[^{}]*\})?(?: voice=\S+)?$", re.MULTILINE)
+
+
+class ScreenReader:
+    """Orca in an XSession with an AccessibilityBus, with a home and runtime folder of its own;
+    what it speaks is read from its debug log. Orca writes the log through a buffer: what it has
+    spoken shows once more has followed, so a wait for speech keeps Orca writing (a Shift
+    press, which it logs at length and which the focused window takes for nothing)."""
+
+    def __init__(self, session):
+        self.session = session
+        self.home = session.scratch / "orca-home"
+        self.log = self.home / "orca-debug.log"
+
+    def __enter__(self):
+        runtime = self.home / "runtime"
+        runtime.mkdir(parents=True, mode=0o700)
+        env = dict(self.session.env, HOME=str(self.home), XDG_RUNTIME_DIR=str(runtime),
+                   XDG_CONFIG_HOME=str(self.home / "config"),
+                   XDG_DATA_HOME=str(self.home / "data"), XDG_CACHE_HOME=str(self.home / "cache"))
+        self.stderr = open(self.home / "orca-stderr.txt", "w")
+        # Not --replace: that kills every Orca of this user, a person's own screen reader too.
+        self.process = subprocess.Popen(
+            ["orca", "--debug", f"--debug-file={self.log}"], env=env,
+            stdout=self.stderr, stderr=self.stderr)
+        try:
+            # Its listeners are registered early at its start, and much is logged after them.
+            wait_until(self._listening, 60, "Orca to listen for windows", interval=0.2)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(5)
+        self.stderr.close()
+        return False
+
+    def _listening(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"Orca ended with status {self.process.returncode}:"
+                                 f" {(self.home / 'orca-stderr.txt').read_text()[-2000:]}")
+        try:
+            return "registering listener for: window:activate" in self.log.read_text(
+                errors="replace")
+        except FileNotFoundError:
+            return False
+
+    def spoken(self):
+        """What Orca has spoken so far, as far as its log shows: (seconds of the day, words)."""
+        try:
+            text = self.log.read_text(errors="replace")
+        except FileNotFoundError:
+            return []
+        return [(int(h) * 3600 + int(m) * 60 + float(s), words)
+                for h, m, s, words in _SPOKEN.findall(text)]
+
+    def wait_for_speech(self, condition, timeout, what):
+        """Waits until condition(what Orca has spoken) holds; yields its value."""
+        def holds():
+            self._listening()  # Orca still runs
+            found = condition(self.spoken())
+            if not found:
+                self.session.tool("xdotool", "key", "shift", check=True)
+            return found
+        try:
+            return wait_until(holds, timeout, what, interval=0.2)
+        except AssertionError as failure:
+            try:
+                tail = self.log.read_text(errors="replace")[-3000:]
+            except FileNotFoundError:
+                tail = "(no log)"
+            raise AssertionError(f"{failure}; Orca spoke {self.spoken()[-15:]}; the end of its"
+                                 f" log: {tail}") from None

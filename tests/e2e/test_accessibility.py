@@ -4,13 +4,14 @@
 
 """What a screen reader finds through AT-SPI, with the program driven from the keyboard."""
 
+import datetime
 import re
 import sys
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from a11y import ReadOut  # noqa: E402
+from a11y import ACCESSIBLE_ENV, ReadOut, ScreenReader, record  # noqa: E402
 from xsession import ProgramInXTestCase, wait_until  # noqa: E402
 
 APP = "nupera-bench"
@@ -64,6 +65,67 @@ class ScreenReaderTest(ReadOut, ProgramInXTestCase):
                                    for node in self.bus.tree(APP)),
                    10, "the version window to close")
         self.assertIsNone(self.program.poll())
+
+
+def seconds_of_day(epoch_seconds):
+    moment = datetime.datetime.fromtimestamp(epoch_seconds)
+    return moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6
+
+
+class OrcaTest(ReadOut, ProgramInXTestCase):
+    """The real screen reader in the session, its speech read from its debug log."""
+
+    # Name and text changes the result line may send in a second of a pass.
+    MOST_CHANGES_A_SECOND = 3
+    # How long after the result shows Orca may take to speak it.
+    MOST_SECONDS_TO_SPEAK = 2
+
+    def setUp(self):
+        self.start_program(env=ACCESSIBLE_ENV, before_start=self.start_bus_and_orca)
+
+    def start_bus_and_orca(self, session):
+        self.start_bus(session)
+        self.orca = ScreenReader(session).__enter__()
+        self.addCleanup(self.orca.__exit__, None, None, None)
+
+    def test_orca_speaks_the_start_and_the_score_of_a_keyboard_pass(self):
+        self.bus.find(APP, "push button", "START")
+        self.session.click(self.origin[0] + 20, self.origin[1] + 20)
+        self.session.wait_for_focus(self.wid)
+        self.orca.wait_for_speech(lambda spoken: any("START" in words for _, words in spoken),
+                                  30, "Orca to read the focused START button")
+        recording = record(self.bus, APP, "杯たべたよ☆", "ＳＴＡＲＴ", timeout=40)
+        self.start_pass(lambda: self.session.key("space"))
+        self.wait_for_pass_to_end()
+        score = self.bus.wait_for_score(APP)
+        events = recording.result()
+
+        def button_named(name):
+            return next((event["time"] for event in events
+                         if event["role"] in ("push button", "button")
+                         and event["type"].endswith("accessible-name") and event["value"] == name),
+                        None)
+        started, ended = button_named("☆食事中☆"), button_named("ＳＴＡＲＴ")
+        self.assertIsNotNone(started, f"the button never read ☆食事中☆: {events[:5]}")
+        self.assertIsNotNone(ended, f"the button never read ＳＴＡＲＴ again: {events[-5:]}")
+        # The result line's changes on the bus during the pass, at a rate a listener follows.
+        changes = [event for event in events if event["role"] == "label"
+                   and started <= event["time"] <= ended]
+        seconds = ended - started
+        self.assertLessEqual(len(changes), self.MOST_CHANGES_A_SECOND * seconds + 1,
+                             f"the result line sent {len(changes)} changes in {seconds:.1f} s")
+
+        # Orca speaks the start once, and the score the label shows soon after it shows.
+        spoken = self.orca.wait_for_speech(
+            lambda spoken: [line for line in spoken if score in line[1]], 30,
+            f"Orca to speak {score}")
+        said_at = spoken[0][0]
+        delay = (said_at - seconds_of_day(ended)) % 86400
+        self.assertLessEqual(delay, self.MOST_SECONDS_TO_SPEAK,
+                             f"Orca spoke {score} {delay:.2f} s after the pass ended")
+        words = [words for _, words in self.orca.spoken()]
+        self.assertEqual(len([said for said in words if "☆食事中☆" in said]), 1,
+                         f"Orca spoke {words}")
 
 
 if __name__ == "__main__":

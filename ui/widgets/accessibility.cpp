@@ -5,6 +5,7 @@
 #include "ui/widgets/accessibility.h"
 
 #include "ui/widgets/label_widget.h"
+#include "ui/widgets/news_widget.h"
 #include "ui/widgets/surface_widget.h"
 
 #include <QAccessible>
@@ -21,13 +22,29 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
-            return label_.currentText();
+            return label_.toldText();
         }
         return QAccessibleWidget::text(kind);
     }
 
 private:
     const LabelWidget& label_; // the interface goes with its widget
+};
+
+class NewsAccessible final : public QAccessibleWidget {
+public:
+    explicit NewsAccessible(NewsWidget* news)
+        : QAccessibleWidget(news, QAccessible::Notification), news_(*news) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return news_.text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    const NewsWidget& news_;
 };
 
 class WindowAccessible final : public QAccessibleWidget {
@@ -45,6 +62,9 @@ public:
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (auto* label = dynamic_cast<LabelWidget*>(object)) {
         return new LabelAccessible(label);
+    }
+    if (auto* news = dynamic_cast<NewsWidget*>(object)) {
+        return new NewsAccessible(news);
     }
     if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) {
         return new WindowAccessible(surface);

@@ -4,6 +4,7 @@
 
 #include "ui/widgets/label_widget.h"
 
+#include "ui/core/clock.h"
 #include "ui/core/qt_text.h"
 #include "ui/widgets/surface_widget.h"
 
@@ -14,23 +15,30 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
 namespace ui::detail {
 
-LabelWidget::LabelWidget(SurfaceWidget& surface, const TextRoom& text, Look look)
+LabelWidget::LabelWidget(SurfaceWidget& surface, const TextRoom& text, Look look,
+                         const HandlerGate& handlers)
     : QWidget(&surface), surface_(surface), text_(text), font_(std::move(look.font)),
-      alignment_(look.alignment), wordWrap_(look.wordWrap), background_(look.background) {
+      alignment_(look.alignment), wordWrap_(look.wordWrap), background_(look.background),
+      handlers_(handlers) {
     setFont(font_);
     setObjectName(look.name);
     setGeometry(look.geometry);
     // Presses go through to the window underneath, as on the picture around the text.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     surface_.addLabel(this);
+    newsTimer_.setSingleShot(true);
+    // Its timeout comes from the event loop, which a busy handler runs at each frame.
+    QObject::connect(&newsTimer_, &QTimer::timeout, this, [this] { bringScreenReadersUpToDate(); });
 }
 
 LabelWidget::~LabelWidget() {
+    delete news_;
     surface_.removeLabel(this);
 }
 
@@ -46,15 +54,48 @@ bool LabelWidget::takeChange() {
     return true;
 }
 
-// Screen readers hear of a new text when it reaches the screen, at the display's pace.
-void LabelWidget::announceIfChanged(const QString& text) {
-    if (text == announced_) {
+void LabelWidget::announceSettledText() {
+    if (news_ == nullptr) {
+        news_ = new NewsWidget(&surface_);
+        news_->setObjectName(objectName() + QStringLiteral("News"));
+    }
+    newsSettled_ = false;
+    bringScreenReadersUpToDate();
+}
+
+// Screen readers hear of a new text when it reaches the screen, at the news pacer's pace.
+void LabelWidget::bringScreenReadersUpToDate() {
+    if (shownText_ != told_) {
+        const std::int64_t now = monotonicNanoseconds();
+        if (const std::int64_t wait = newsPacer_.waitAt(now); wait > 0) {
+            if (!newsTimer_.isActive()) {
+                newsTimer_.start(
+                    std::chrono::ceil<std::chrono::milliseconds>(std::chrono::nanoseconds(wait)));
+            }
+            return;
+        }
+        newsPacer_.told(now);
+        told_ = shownText_;
+        newsSettled_ = news_ == nullptr;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    if (newsSettled_ || news_ == nullptr) {
         return;
     }
-    announced_ = text;
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
+    // The first text of a handler withdraws the news; the one it ends with is told.
+    if (handlers_.busy()) {
+        news_->withdraw();
+        if (!newsTimer_.isActive()) {
+            newsTimer_.start(std::chrono::milliseconds(NewsPacer::kInterval / 1'000'000));
+        }
+        return;
+    }
+    newsSettled_ = true;
+    if (!told_.isEmpty()) {
+        news_->tell(told_);
     }
 }
 
@@ -64,7 +105,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), *background_);
     }
     const QString text = currentText();
-    announceIfChanged(text);
+    bringScreenReadersUpToDate();
     if (text.isEmpty()) {
         return;
     }
