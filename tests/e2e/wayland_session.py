@@ -13,6 +13,7 @@ they find the windows by their pictures on the screen."""
 
 import re
 import shutil
+import socket
 import subprocess
 
 import numpy as np
@@ -260,6 +261,18 @@ def find_picture(screen, picture):
 
 
 KWIN_SOCKET = "nupera-kwin"
+# How every KWin's nested window is titled, before the parts that differ between releases.
+KWIN_WINDOW_TITLE = '"KDE Wayland Compositor'
+
+
+def _accepts(path):
+    """Whether a Unix socket at path takes a connection."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+        try:
+            client.connect(str(path))
+        except OSError:
+            return False
+        return True
 
 
 class KWinSession(XSession):
@@ -284,8 +297,11 @@ class KWinSession(XSession):
                  "--no-lockscreen", "--no-global-shortcuts", f"--width={self.width}",
                  f"--height={self.height}"],
                 env=self.env, stdout=log, stderr=log))
-        wait_until(lambda: (self.scratch / KWIN_SOCKET).exists()
-                   and KWIN_SOCKET in self.tool("xwininfo", "-root", "-children"),
+        # Listening once its socket takes a connection; showing its screen once its window is
+        # on the X server's root (titled with the socket's name by KWin 5, with a hint about
+        # grabbing the input by KWin 6).
+        wait_until(lambda: _accepts(self.scratch / KWIN_SOCKET)
+                   and KWIN_WINDOW_TITLE in self.tool("xwininfo", "-root", "-children"),
                    30, "KWin to listen and show its screen", interval=0.2)
         self.wait_settled()
         # Ready once it shows a client's window: a probe's, gone again before the tests start.
