@@ -190,8 +190,8 @@ WINDOW_MANAGERS = {
                 " > \"$HOME/.fluxbox/init\" && printf '#!/bin/sh\\n' > \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && chmod +x \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && PATH=\"$HOME/.fluxbox/bin:$PATH\" exec fluxbox"],
-    # Plasma's, with Breeze's title bars; without compositing, so that the screen shows each
-    # window as it draws itself.
+    # Plasma's, with Breeze's title bars; without compositing where it can (KWin 5), so that
+    # the screen shows each window as it draws itself.
     "kwin_x11": ["kwin_x11", "--replace"],
 }
 # Window managers that want a session bus, and what else their environment holds.
@@ -221,6 +221,14 @@ def kwin_x11_major(env):
     if found is None:
         raise ToolFailed(f"kwin_x11 --version told no version: {told.strip()!r}")
     return int(found[1])
+
+
+def composites_as_started(window_manager, env):
+    """Whether the window manager composites the screen as started here: those in COMPOSITING
+    do; KWin 5 does not, told so by KWIN_COMPOSE=N, but KWin 6 composites on X11 even so."""
+    if window_manager == "kwin_x11":
+        return kwin_x11_major(env) >= 6
+    return window_manager in COMPOSITING
 
 
 def describe_threads(pid):
