@@ -40,6 +40,10 @@ _VIEW = re.compile(r"^\s*View \d+ \(role (?P<role>[^,]+), PID (?P<pid>-?\d+), "
                    r"surface ID \d+, (?P<what>.*), 0x[0-9a-f]+\):$")
 _TOPLEVEL = re.compile(r"^top-level window '(?P<title>.*)' of (?P<app_id>.*)$")
 _POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
+# What weston 14 says of a view it keeps but does not show (weston 10 lists no such view).
+# Not "[buffer not available]": weston lets go of a shown surface's shared-memory buffer once
+# it has copied it.
+_NOT_SHOWN = re.compile(r"^\s*\[(?:view|surface) is not mapped!\]$")
 
 
 def _start_probe(session, socket):
@@ -95,19 +99,22 @@ class WestonSession(XSession):
         return env
 
     def views(self):
-        """weston's views from the top of the stack down: role, pid, title, app id, box."""
+        """weston's views from the top of the stack down: role, pid, title, app id, box, and
+        whether it is shown (mapped)."""
         out = run_tool(["weston-debug", "scene-graph"], dict(self.env, WAYLAND_DISPLAY=SOCKET),
                        timeout=30)
         views = []
         for line in out.splitlines():
             if match := _VIEW.match(line):
                 view = {"role": match["role"], "pid": int(match["pid"]), "what": match["what"],
-                        "title": None, "app_id": None, "box": None}
+                        "title": None, "app_id": None, "box": None, "shown": True}
                 if toplevel := _TOPLEVEL.match(match["what"]):
                     view.update(title=toplevel["title"], app_id=toplevel["app_id"])
                 views.append(view)
             elif (match := _POSITION.match(line)) and views and views[-1]["box"] is None:
                 views[-1]["box"] = tuple(int(v) for v in match.groups())
+            elif _NOT_SHOWN.match(line) and views:
+                views[-1]["shown"] = False
         return views
 
     def program_views(self, role="xdg_toplevel"):
