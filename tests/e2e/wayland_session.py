@@ -191,6 +191,15 @@ class WestonSession(XSession):
 MUTTER_SOCKET = "nupera-mutter"
 
 
+def mutter_major(env):
+    """The major version of the mutter installed, from its --version."""
+    told = run_tool(["mutter", "--version"], env)
+    found = re.match(r"mutter (\d+)\.", told)
+    if found is None:
+        raise AssertionError(f"mutter --version told no version: {told.strip()!r}")
+    return int(found[1])
+
+
 class MutterSession(XSession):
     """mutter in its nested mode on an Xvfb screen of the same size, with a session bus of its
     own. Use as a context manager."""
@@ -206,6 +215,7 @@ class MutterSession(XSession):
         self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         bus.stdout.close()
+        self.mutter_major = mutter_major(self.env)
         self.mutter_log = self.scratch / "mutter.log"
         with open(self.mutter_log, "w") as log:
             self.processes.append(subprocess.Popen(
