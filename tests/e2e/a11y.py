@@ -15,6 +15,14 @@ from xsession import ToolFailed, run_tool, wait_until
 # The result line once a pass has ended.
 SCORE = r"\d+杯たべたよ☆"
 ACCESSIBLE_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
+# The names a role goes by: at-spi2-core 2.56 names a push button's role "button", older ones
+# "push button".
+_ROLE_NAMES = {"push button": ("push button", "button")}
+
+
+def role_names(role):
+    """Every name AT-SPI gives this role, on any release."""
+    return _ROLE_NAMES.get(role, (role,))
 
 _TREE = r"""
 import json, pyatspi
@@ -104,7 +112,7 @@ class AccessibilityBus:
         """Waits until the application shows an object of this role (and name)."""
         def found():
             for node in self.tree(app):
-                if node["role"] == role and (name is None or node["name"] == name):
+                if node["role"] in role_names(role) and (name is None or node["name"] == name):
                     return node
             return None
         return wait_until(found, timeout, f"a {role} named {name!r} in {app}", interval=0.2)

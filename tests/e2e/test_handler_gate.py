@@ -12,7 +12,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from a11y import ReadOut  # noqa: E402
+from a11y import ReadOut, role_names  # noqa: E402
 from xsession import ProgramInXTestCase, run_tool  # noqa: E402
 
 APP = "nupera-bench"
@@ -22,7 +22,7 @@ APP = "nupera-bench"
 _PRESS = r"""
 import json, pyatspi
 def find(node):
-    if node.getRoleName() == ROLE and node.name == NAME:
+    if node.getRoleName() in ROLES and node.name == NAME:
         return node
     for i in range(node.childCount):
         found = find(node.getChildAtIndex(i))
@@ -46,7 +46,8 @@ print(json.dumps(done))
 
 class ScreenReaderPressDuringAPassTest(ReadOut, ProgramInXTestCase):
     def press(self, role, name):
-        prelude = f"APP = {APP!r}\nROLE = {role!r}\nNAME = {name!r}\nACTION = 'Press'\n"
+        prelude = (f"APP = {APP!r}\nROLES = {role_names(role)!r}\nNAME = {name!r}\n"
+                   "ACTION = 'Press'\n")
         return json.loads(run_tool(["/usr/bin/python3", "-c", prelude + _PRESS], self.session.env))
 
     def test_a_press_during_a_pass_leaves_one_pass_with_its_score(self):

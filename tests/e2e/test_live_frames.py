@@ -21,7 +21,7 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from test_main_window import INK_DIFFERENCE, read_result_line  # noqa: E402
-from xsession import (BINARY, CLIENT, COMPOSITING, XSession, compositing,  # noqa: E402
+from xsession import (BINARY, CLIENT, XSession, compositing, composites_as_started,  # noqa: E402
                       differs, looks_still, save, wait_for_exit, wait_for_pass_to_end,
                       wait_until)
 
@@ -269,7 +269,7 @@ class MidPassFramesTest(LiveFramesSteps, unittest.TestCase):
         self.session = XSession(**self.SESSION).__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
         self.assertEqual(compositing(self.session.display),
-                         self.session.window_manager in COMPOSITING,
+                         composites_as_started(self.session.window_manager, self.session.env),
                          f"whether {self.session.window_manager} composites the screen")
         for density in self.DENSITIES:
             with self.subTest(density):

@@ -38,19 +38,28 @@ HOLD_TIME = 0.7  # Qt's tap-and-hold time, QTapAndHoldGesture::timeout()
 
 class Finger:
     """One finger on KWin's touch screen, moved by the tests' Wayland client (touch_finger.c).
-    Each touch is on its way to the program once the compositor has taken it."""
+    Made once the seat has a touch screen; each touch is on its way to the program once the
+    compositor has taken it."""
 
     def __init__(self, session):
         self.process = subprocess.Popen(
             [str(FINGER)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
             stderr=subprocess.PIPE, text=True, env=session.program_env())
+        if self._answer() != "ready":
+            self.process.kill()
+            _, errors = self.process.communicate()
+            raise AssertionError(f"KWin gave its seat no touch screen (the finger's exit "
+                                 f"status {self.process.returncode}): {errors.strip()}")
+
+    def _answer(self):
+        ready, _, _ = select.select([self.process.stdout], [], [], 30)
+        return (self.process.stdout.readline() if ready else "").strip()
 
     def _say(self, command):
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
-        ready, _, _ = select.select([self.process.stdout], [], [], 30)
-        answer = self.process.stdout.readline() if ready else ""
-        if answer.strip() != "ok":
+        answer = self._answer()
+        if answer != "ok":
             self.process.kill()
             _, errors = self.process.communicate()
             raise AssertionError(f"KWin did not take the touch {command!r} (the finger's exit "
@@ -91,14 +100,18 @@ class TouchTest(unittest.TestCase):
         # The mouse pointer far from where the finger goes: a menu opened at the pointer would
         # open there.
         self.session.tool("xdotool", "mousemove", str(self.session.width - 1), "0", check=True)
+        # The finger first: KWin 6 gives its seat a touch screen only while a fake input is
+        # bound, and a client that connected before that takes up the touch a moment after, so
+        # that the first touches could go nowhere. The program then finds the touch screen at
+        # its start, before it shows its window.
+        self.finger = Finger(self.session)
+        self.addCleanup(self.finger.close)
         self.program = self.session.start(BINARY, env=ACCESSIBLE_ENV)
         frame0 = Image.open(ASSETS / "frame0.png").convert("RGB")
         self.origin = wait_until(lambda: find_picture(self.session.screenshot("find"), frame0),
                                  30, "the main window showing frame 0", interval=0.2)
         self.banner = Image.open(ASSETS / "version_banner.png").convert("RGB").crop(
             (0, 0, 150, 40))
-        self.finger = Finger(self.session)
-        self.addCleanup(self.finger.close)
 
     def at(self, point, origin=None):
         x, y = origin or self.origin

@@ -293,12 +293,16 @@ class MutterTest(unittest.TestCase):
         self.session.click(*self.at((12, 12)))
         self.session.click(*self.at(ON_START))
         self.park()
-        # Once the pointer has left it, START looks as it did before the clicks: no pass.
+        # Once the pointer has left it, START looks as it did before the clicks: no pass. Up
+        # to mutter 47 the click gives the main window the keyboard focus, and START looks
+        # focused as at first; mutter 48 keeps the focus on the modal version window, as GNOME
+        # means a modal dialog to, and START looks as it did while the version window had it.
         button = (x + BUTTON[0], y + BUTTON[1], x + BUTTON[2], y + BUTTON[3])
+        looked = before if self.session.mutter_major >= 48 else shot
 
         def start_as_before():
             now = self.session.screenshot("after-clicks")
-            return None if differs(now.crop(button), shot.crop(button)) else now
+            return None if differs(now.crop(button), looked.crop(button)) else now
         after = wait_until(start_as_before, 30, "START to look as before the clicks",
                            interval=0.1)
         save(after.crop((x - 20, y - 20, x + CLIENT[0] + 60, y + CLIENT[1] + 20)), SHOTS,

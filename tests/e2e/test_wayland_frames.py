@@ -232,8 +232,10 @@ class WestonFrames(PassFrames):
         self.session.park_pointer(settle=False)
 
     def sub_surfaces(self):
-        """The program's sub-surfaces that weston shows: their boxes on the screen, sorted."""
-        return sorted(view["box"] for view in self.session.program_views("wl_subsurface"))
+        """The program's sub-surfaces that weston shows: their boxes on the screen, sorted.
+        (weston 14 keeps listing a sub-surface once its buffer is taken away, as not mapped.)"""
+        return sorted(view["box"] for view in self.session.program_views("wl_subsurface")
+                      if view["shown"])
 
     def assert_frames_on_sub_surfaces(self):
         """The picture area and the result line are sub-surfaces, each where it belongs."""

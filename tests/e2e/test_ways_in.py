@@ -15,8 +15,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).parent))
 from test_main_window import read_result_line  # noqa: E402
 from test_menu import ON_PICTURE, MenuSteps  # noqa: E402
-from xsession import (BINARY, CLIENT, WINDOW_TITLE, ProgramInXTestCase, XSession,  # noqa: E402
-                      differs, save, wait_for_exit, wait_until)
+from xsession import (BINARY, CLIENT, WINDOW_MANAGER, WINDOW_TITLE,  # noqa: E402
+                      ProgramInXTestCase, XSession, differs, kwin_x11_major, save,
+                      wait_for_exit, wait_until)
 
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
 ON_START = (112, 240)
@@ -269,10 +270,16 @@ class MinimisedVersionWindowTest(PassSteps, MenuSteps, ProgramInXTestCase):
 
     def minimise(self, wid):
         """Asks the window manager to minimise the window, as a task bar does; yields whether it
-        did."""
+        stays minimised."""
         allowed = self.session.property(wid, "_NET_WM_ALLOWED_ACTIONS")
         self.session.tool("xdotool", "windowminimize", str(wid), check=True)
         if "_NET_WM_ACTION_MINIMIZE" not in allowed:
+            return False
+        if WINDOW_MANAGER == "kwin_x11" and kwin_x11_major(self.session.env) >= 6:
+            # KWin 6 minimises it, gives the focus to the main window, and brings the main
+            # window's modal window straight back with it (KWin 5 leaves it minimised): it is
+            # back in front before any click or key.
+            self.assert_back_in_front(wid, "KWin 6's minimise")
             return False
         frame = self.session.frame_of(wid)
 

@@ -8,8 +8,11 @@
 //   down X Y      the finger touches the screen
 //   move X Y      the finger moves
 //   up            the finger lifts
-// and answers each with "ok" once the compositor has taken it (a round trip). Exit status 2
-// when the compositor offers no fake input, 1 on a malformed command or a lost connection.
+// and answers each with "ok" once the compositor has taken it (a round trip). First it says
+// "ready" once the compositor's seat has a touch screen: KWin 6 gives the seat one only while a
+// fake input is bound, and a client that connects after that binds its touch at once. Exit
+// status 2 when the compositor offers no fake input, 3 when its seat gets no touch screen, 1 on
+// a malformed command or a lost connection.
 
 #include "fake-input-client-protocol.h"
 
@@ -20,6 +23,22 @@
 enum { kFinger = 0 };
 
 static struct org_kde_kwin_fake_input* fakeInput;
+static struct wl_seat* seat;
+static uint32_t seatCapabilities;
+
+static void seatChanged(void* data, struct wl_seat* changed, uint32_t capabilities) {
+    (void)data;
+    (void)changed;
+    seatCapabilities = capabilities;
+}
+
+static void seatNamed(void* data, struct wl_seat* named, const char* name) {
+    (void)data;
+    (void)named;
+    (void)name;
+}
+
+static const struct wl_seat_listener seatListener = {seatChanged, seatNamed};
 
 static void announced(void* data, struct wl_registry* registry, uint32_t name,
                       const char* interface, uint32_t version) {
@@ -27,6 +46,9 @@ static void announced(void* data, struct wl_registry* registry, uint32_t name,
     // Touch came with the second version.
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 2) {
         fakeInput = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 2);
+    } else if (strcmp(interface, wl_seat_interface.name) == 0 && seat == NULL) {
+        seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
+        wl_seat_add_listener(seat, &seatListener, NULL);
     }
 }
 
@@ -50,6 +72,23 @@ static int follow(struct wl_display* display) {
         return 2;
     }
     org_kde_kwin_fake_input_authenticate(fakeInput, "nupera-bench tests", "a finger for tests");
+    // The seat's capabilities come on the round trip after its binding; a touch screen added
+    // for the fake input comes with them or on the next.
+    for (int trip = 0; trip < 2 && (seatCapabilities & WL_SEAT_CAPABILITY_TOUCH) == 0; ++trip) {
+        if (wl_display_roundtrip(display) < 0) {
+            fprintf(stderr, "touch_finger: the connection to the compositor was lost\n");
+            return 1;
+        }
+    }
+    if ((seatCapabilities & WL_SEAT_CAPABILITY_TOUCH) == 0) {
+        fprintf(stderr,
+                "touch_finger: the compositor's seat has no touch screen (wl_seat "
+                "capabilities %u): no client would get a touch\n",
+                (unsigned)seatCapabilities);
+        return 3;
+    }
+    printf("ready\n");
+    fflush(stdout);
 
     char line[128];
     while (fgets(line, sizeof line, stdin) != NULL) {
@@ -90,6 +129,9 @@ int main(void) {
     // Everything handed back, so that a leak check at exit has nothing to report.
     if (fakeInput != NULL) {
         org_kde_kwin_fake_input_destroy(fakeInput);
+    }
+    if (seat != NULL) {
+        wl_seat_destroy(seat);
     }
     wl_registry_destroy(registry);
     wl_display_disconnect(display);

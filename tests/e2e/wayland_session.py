@@ -13,6 +13,7 @@ they find the windows by their pictures on the screen."""
 
 import re
 import shutil
+import socket
 import subprocess
 
 import numpy as np
@@ -39,6 +40,10 @@ _VIEW = re.compile(r"^\s*View \d+ \(role (?P<role>[^,]+), PID (?P<pid>-?\d+), "
                    r"surface ID \d+, (?P<what>.*), 0x[0-9a-f]+\):$")
 _TOPLEVEL = re.compile(r"^top-level window '(?P<title>.*)' of (?P<app_id>.*)$")
 _POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
+# What weston 14 says of a view it keeps but does not show (weston 10 lists no such view).
+# Not "[buffer not available]": weston lets go of a shown surface's shared-memory buffer once
+# it has copied it.
+_NOT_SHOWN = re.compile(r"^\s*\[(?:view|surface) is not mapped!\]$")
 
 
 def _start_probe(session, socket):
@@ -94,19 +99,22 @@ class WestonSession(XSession):
         return env
 
     def views(self):
-        """weston's views from the top of the stack down: role, pid, title, app id, box."""
+        """weston's views from the top of the stack down: role, pid, title, app id, box, and
+        whether it is shown (mapped)."""
         out = run_tool(["weston-debug", "scene-graph"], dict(self.env, WAYLAND_DISPLAY=SOCKET),
                        timeout=30)
         views = []
         for line in out.splitlines():
             if match := _VIEW.match(line):
                 view = {"role": match["role"], "pid": int(match["pid"]), "what": match["what"],
-                        "title": None, "app_id": None, "box": None}
+                        "title": None, "app_id": None, "box": None, "shown": True}
                 if toplevel := _TOPLEVEL.match(match["what"]):
                     view.update(title=toplevel["title"], app_id=toplevel["app_id"])
                 views.append(view)
             elif (match := _POSITION.match(line)) and views and views[-1]["box"] is None:
                 views[-1]["box"] = tuple(int(v) for v in match.groups())
+            elif _NOT_SHOWN.match(line) and views:
+                views[-1]["shown"] = False
         return views
 
     def program_views(self, role="xdg_toplevel"):
@@ -183,6 +191,15 @@ class WestonSession(XSession):
 MUTTER_SOCKET = "nupera-mutter"
 
 
+def mutter_major(env):
+    """The major version of the mutter installed, from its --version."""
+    told = run_tool(["mutter", "--version"], env)
+    found = re.match(r"mutter (\d+)\.", told)
+    if found is None:
+        raise AssertionError(f"mutter --version told no version: {told.strip()!r}")
+    return int(found[1])
+
+
 class MutterSession(XSession):
     """mutter in its nested mode on an Xvfb screen of the same size, with a session bus of its
     own. Use as a context manager."""
@@ -198,6 +215,7 @@ class MutterSession(XSession):
         self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         bus.stdout.close()
+        self.mutter_major = mutter_major(self.env)
         self.mutter_log = self.scratch / "mutter.log"
         with open(self.mutter_log, "w") as log:
             self.processes.append(subprocess.Popen(
@@ -260,6 +278,18 @@ def find_picture(screen, picture):
 
 
 KWIN_SOCKET = "nupera-kwin"
+# How every KWin's nested window is titled, before the parts that differ between releases.
+KWIN_WINDOW_TITLE = '"KDE Wayland Compositor'
+
+
+def _accepts(path):
+    """Whether a Unix socket at path takes a connection."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+        try:
+            client.connect(str(path))
+        except OSError:
+            return False
+        return True
 
 
 class KWinSession(XSession):
@@ -284,8 +314,11 @@ class KWinSession(XSession):
                  "--no-lockscreen", "--no-global-shortcuts", f"--width={self.width}",
                  f"--height={self.height}"],
                 env=self.env, stdout=log, stderr=log))
-        wait_until(lambda: (self.scratch / KWIN_SOCKET).exists()
-                   and KWIN_SOCKET in self.tool("xwininfo", "-root", "-children"),
+        # Listening once its socket takes a connection; showing its screen once its window is
+        # on the X server's root (titled with the socket's name by KWin 5, with a hint about
+        # grabbing the input by KWin 6).
+        wait_until(lambda: _accepts(self.scratch / KWIN_SOCKET)
+                   and KWIN_WINDOW_TITLE in self.tool("xwininfo", "-root", "-children"),
                    30, "KWin to listen and show its screen", interval=0.2)
         self.wait_settled()
         # Ready once it shows a client's window: a probe's, gone again before the tests start.

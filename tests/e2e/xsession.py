@@ -190,8 +190,8 @@ WINDOW_MANAGERS = {
                 " > \"$HOME/.fluxbox/init\" && printf '#!/bin/sh\\n' > \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && chmod +x \"$HOME/.fluxbox/bin/fbsetbg\""
                 " && PATH=\"$HOME/.fluxbox/bin:$PATH\" exec fluxbox"],
-    # Plasma's, with Breeze's title bars; without compositing, so that the screen shows each
-    # window as it draws itself.
+    # Plasma's, with Breeze's title bars; without compositing where it can (KWin 5), so that
+    # the screen shows each window as it draws itself.
     "kwin_x11": ["kwin_x11", "--replace"],
 }
 # Window managers that want a session bus, and what else their environment holds.
@@ -199,6 +199,36 @@ WINDOW_MANAGER_BUS = {"kwin_x11"}
 # Window managers that composite the screen as started here.
 COMPOSITING = {"xfwm4_compositing"}
 WINDOW_MANAGER_ENV = {"kwin_x11": {"KWIN_COMPOSE": "N"}}
+
+
+# The global shortcuts daemon's name on the session bus.
+GLOBAL_SHORTCUTS = "org.kde.kglobalaccel"
+
+
+def bus_has_owner(env, name):
+    """Whether the name has an owner on the session bus env names."""
+    reply = run_tool(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                      "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                      f"string:{name}"], env)
+    return reply.split()[-1] == "true"
+
+
+def kwin_x11_major(env):
+    """The major version of the KWin for X11 installed, from its --version (which wants a
+    display: env's)."""
+    told = run_tool(["kwin_x11", "--version"], env)
+    found = re.search(r"\bkwin(?:_x11)? (\d+)\.", told)
+    if found is None:
+        raise ToolFailed(f"kwin_x11 --version told no version: {told.strip()!r}")
+    return int(found[1])
+
+
+def composites_as_started(window_manager, env):
+    """Whether the window manager composites the screen as started here: those in COMPOSITING
+    do; KWin 5 does not, told so by KWIN_COMPOSE=N, but KWin 6 composites on X11 even so."""
+    if window_manager == "kwin_x11":
+        return kwin_x11_major(env) >= 6
+    return window_manager in COMPOSITING
 
 
 def describe_threads(pid):
@@ -275,10 +305,30 @@ class XSession:
             env = dict(self.env, **WINDOW_MANAGER_ENV.get(self.window_manager, {}))
             if self.window_manager in WINDOW_MANAGER_BUS:
                 env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
+            if self.window_manager == "kwin_x11":
+                self.start_global_shortcuts(env)
             self.processes.append(subprocess.Popen(
                 WINDOW_MANAGERS[self.window_manager], env=env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
             self.wait_for_window_manager()
+
+    def start_global_shortcuts(self, env):
+        """KWin takes its shortcuts (Alt+F4 among them) from the global shortcuts daemon on the
+        session bus. Plasma 5's is started by the bus when KWin asks for it; Plasma 6's,
+        kglobalacceld, has no D-Bus activation, so it is started here before KWin and waited
+        for until it holds its name on the bus."""
+        if kwin_x11_major(self.env) < 6:
+            return
+        daemon = shutil.which("kglobalacceld") or next(
+            iter(sorted(Path("/usr/lib").glob("*/libexec/kglobalacceld"))), None)
+        if daemon is None:
+            raise AssertionError("KWin 6 takes its shortcuts (Alt+F4) from kglobalacceld,"
+                                 " which is not installed (Debian's package kglobalacceld)")
+        self.processes.append(subprocess.Popen([str(daemon)], env=env,
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL))
+        wait_until(lambda: bus_has_owner(env, GLOBAL_SHORTCUTS), 30,
+                   f"kglobalacceld to own {GLOBAL_SHORTCUTS} on the session bus", interval=0.1)
 
     def split_into_monitors(self):
         """RandR monitors over the one screen, before any client reads them. The first takes
