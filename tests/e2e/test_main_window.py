@@ -64,10 +64,12 @@ def read_result_line(window, name="result-line"):
     path = SHOTS / f"{shot_name(name)}-ocr.png"
     big.save(path)
     # Only the characters a result line holds: a long score is narrowed to fit, and its
-    # narrowed digits are otherwise read as look-alike signs.
+    # narrowed digits are otherwise read as look-alike signs. On one thread: tesseract's OpenMP
+    # threads spin while they wait, and on shared CPUs a line of text then takes a minute rather
+    # than a fraction of a second.
     out = run_tool(["tesseract", str(path), "-", "-l", "jpn", "--psm", "7",
                     "-c", "tessedit_char_whitelist=0123456789杯たべよ☆"],
-                   dict(os.environ, LC_ALL="C.UTF-8"))
+                   dict(os.environ, LC_ALL="C.UTF-8", OMP_THREAD_LIMIT="1"))
     text = out.replace(" ", "").strip()
     if not text:
         raise AssertionError(f"tesseract read nothing in {path}")
