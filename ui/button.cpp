@@ -9,9 +9,22 @@
 #include "ui/windowing.h"
 
 #include <QAccessible>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QVersionNumber>
 
 namespace ui {
+
+namespace {
+
+// From Qt 6.8 on a name change reaches screen readers with the new name, and they speak the
+// focused button's new caption themselves; before, they could not read it from the change.
+bool toolkitTellsNewNames() {
+    static const bool tells = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return tells;
+}
+
+} // namespace
 
 Window::Button::Button(Window& owner, const ButtonLayout& layout)
     : caption_(layout.caption), widget_(new QPushButton(owner.surface_.get())) {
@@ -48,7 +61,7 @@ void Window::Button::setCaption(std::string_view caption) {
     }
     caption_.assign(caption);
     widget_->setText(detail::toQString(caption_));
-    if (widget_->hasFocus() && QAccessible::isActive()) {
+    if (widget_->hasFocus() && QAccessible::isActive() && !toolkitTellsNewNames()) {
         if (news_ == nullptr) {
             news_ = new detail::NewsWidget(widget_->parentWidget());
             news_->setObjectName(widget_->objectName() + QStringLiteral("News"));
