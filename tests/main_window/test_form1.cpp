@@ -153,6 +153,21 @@ private slots:
         QCOMPARE(form.Label1.text(), std::string_view("0杯たべたよ☆"));
     }
 
+    // Screen readers hear of a pass's changes at a pace, but a reader that asks is told the text
+    // shown: at the end of a pass, the score.
+    void theResultLineReadsAsShownTheMomentAPassEnds() {
+        ScriptedClock clock({{"12:00:00", 1}, {"12:00:01", 2'000'000}, {"12:00:10", 1}});
+        Form1 form(clock);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QWidget* label = mainWindow()->findChild<QWidget*>(QStringLiteral("Label1"));
+        QVERIFY(label != nullptr);
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name).toStdString(), form.Label1.text());
+    }
+
     void inputQueuedDuringAPassIsThrownAway() {
         PassWithAction pass([] {
             QPushButton* button = startButton();

@@ -21,8 +21,9 @@ public:
         : QAccessibleWidget(label, QAccessible::StaticText), label_(*label) {}
 
     QString text(QAccessible::Text kind) const override {
+        // The text shown, whenever a reader asks: only the news of changes is paced.
         if (kind == QAccessible::Name) {
-            return label_.toldText();
+            return label_.currentText();
         }
         return QAccessibleWidget::text(kind);
     }

@@ -54,8 +54,6 @@ public:
     bool takeChange();
     // The text shown.
     const QString& currentText() const { return shownText_; }
-    // The text screen readers were last told of, which they read as its name.
-    const QString& toldText() const { return told_; }
 
     // From now on screen readers are told the text as news once it has settled: when the
     // handler that changed it has ended.
