@@ -15,60 +15,39 @@ namespace ui::detail {
 
 namespace {
 
-class LabelAccessible final : public QAccessibleWidget {
+// A widget the layer draws itself, in the role it plays, named by what it shows: a label by its
+// text (the text shown, whenever a reader asks: only the news of changes is paced), the news by
+// what it tells, a window by its title.
+template <typename Widget> class NamedAccessible final : public QAccessibleWidget {
 public:
-    explicit LabelAccessible(LabelWidget* label)
-        : QAccessibleWidget(label, QAccessible::StaticText), label_(*label) {}
+    using Name = QString (*)(const Widget&);
+
+    NamedAccessible(Widget* widget, QAccessible::Role role, Name name)
+        : QAccessibleWidget(widget, role), widget_(*widget), name_(name) {}
 
     QString text(QAccessible::Text kind) const override {
-        // The text shown, whenever a reader asks: only the news of changes is paced.
-        if (kind == QAccessible::Name) {
-            return label_.currentText();
-        }
-        return QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name ? name_(widget_) : QAccessibleWidget::text(kind);
     }
 
 private:
-    const LabelWidget& label_; // the interface goes with its widget
-};
-
-class NewsAccessible final : public QAccessibleWidget {
-public:
-    explicit NewsAccessible(NewsWidget* news)
-        : QAccessibleWidget(news, QAccessible::Notification), news_(*news) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) {
-            return news_.text();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-private:
-    const NewsWidget& news_;
-};
-
-class WindowAccessible final : public QAccessibleWidget {
-public:
-    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) {
-            return widget()->windowTitle();
-        }
-        return QAccessibleWidget::text(kind);
-    }
+    const Widget& widget_; // the interface goes with its widget
+    Name name_;
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (auto* label = dynamic_cast<LabelWidget*>(object)) {
-        return new LabelAccessible(label);
+        return new NamedAccessible<LabelWidget>(
+            label, QAccessible::StaticText,
+            [](const LabelWidget& shown) { return shown.currentText(); });
     }
     if (auto* news = dynamic_cast<NewsWidget*>(object)) {
-        return new NewsAccessible(news);
+        return new NamedAccessible<NewsWidget>(news, QAccessible::Notification,
+                                               [](const NewsWidget& told) { return told.text(); });
     }
     if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) {
-        return new WindowAccessible(surface);
+        return new NamedAccessible<QWidget>(
+            surface, QAccessible::Window,
+            [](const QWidget& window) { return window.windowTitle(); });
     }
     return nullptr;
 }
