@@ -132,21 +132,8 @@ class AccessibilityBus:
     def listen(self, app, suffix, timeout):
         """Starts recording the application's name and text changes until one ends with
         suffix; call .result() on what this returns for the events."""
-        process = subprocess.Popen(self._script(_LISTEN, APP=app, SUFFIX=suffix, TIMEOUT=timeout),
-                                   env=self.session.env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, text=True)
-        if process.stdout.readline().strip() != "listening":
-            process.kill()
-            raise ToolFailed(f"the AT-SPI listener did not start: {process.communicate()[1]}")
-
-        class Listening:
-            def result(self_inner):
-                out, err = process.communicate(timeout=timeout + 10)
-                if process.returncode != 0:
-                    raise ToolFailed(f"the AT-SPI listener exited with status"
-                                     f" {process.returncode}: {err.strip()}")
-                return json.loads(out)
-        return Listening()
+        return _started(self, "listener", _LISTEN, timeout, APP=app, SUFFIX=suffix,
+                        TIMEOUT=timeout)
 
 
 class ReadOut:
@@ -207,22 +194,27 @@ print(json.dumps(seen), flush=True)
 def record(bus, app, stop_label, stop_button, timeout):
     """Starts recording the application's name, description and text changes (see _RECORD);
     call .result() on what this returns for them."""
-    process = subprocess.Popen(
-        bus._script(_RECORD, APP=app, STOP_LABEL=stop_label, STOP_BUTTON=stop_button,
-                    TIMEOUT=timeout),
-        env=bus.session.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    return _started(bus, "recorder", _RECORD, timeout, APP=app, STOP_LABEL=stop_label,
+                    STOP_BUTTON=stop_button, TIMEOUT=timeout)
+
+
+def _started(bus, what, script, timeout, **values):
+    """Starts an AT-SPI event script on the bus and waits until it listens; .result() on what
+    this returns waits for its end and yields the events it printed."""
+    process = subprocess.Popen(bus._script(script, **values), env=bus.session.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if process.stdout.readline().strip() != "listening":
         process.kill()
-        raise ToolFailed(f"the AT-SPI recorder did not start: {process.communicate()[1]}")
+        raise ToolFailed(f"the AT-SPI {what} did not start: {process.communicate()[1]}")
 
-    class Recording:
-        def result(self_inner):
+    class Started:
+        def result(self):
             out, err = process.communicate(timeout=timeout + 10)
             if process.returncode != 0:
-                raise ToolFailed(f"the AT-SPI recorder exited with status"
+                raise ToolFailed(f"the AT-SPI {what} exited with status"
                                  f" {process.returncode}: {err.strip()}")
             return json.loads(out)
-    return Recording()
+    return Started()
 
 
 # A line of Orca's debug log that it spoke: its time of day and the words.
