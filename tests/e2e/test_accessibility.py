@@ -88,12 +88,30 @@ class OrcaTest(ReadOut, ProgramInXTestCase):
         self.orca = ScreenReader(session).__enter__()
         self.addCleanup(self.orca.__exit__, None, None, None)
 
+    def give_the_window_the_focus_until_orca_reads_start(self):
+        """Clicks the window and waits for Orca to read START. Orca listens for windows some
+        time before it handles what it hears, on a busy machine seconds: a focus it missed is
+        given again as a person would, by a click away from the window and one back on it."""
+        def spoke_start(spoken):
+            return any("START" in words for _, words in spoken)
+        for attempt in range(3):
+            if attempt > 0:
+                self.session.click(2, 2)  # the bare desktop, off the window
+                wait_until(lambda: self.session.focused_window() != self.wid, 10,
+                           "the focus to leave the window", interval=0.1)
+            self.session.click(self.origin[0] + 20, self.origin[1] + 20)
+            self.session.wait_for_focus(self.wid)
+            try:
+                return self.orca.wait_for_speech(spoke_start, 15,
+                                                 "Orca to read the focused START button")
+            except AssertionError:
+                if attempt == 2:
+                    raise
+        return None
+
     def test_orca_speaks_the_start_and_the_score_of_a_keyboard_pass(self):
         self.bus.find(APP, "push button", "START")
-        self.session.click(self.origin[0] + 20, self.origin[1] + 20)
-        self.session.wait_for_focus(self.wid)
-        self.orca.wait_for_speech(lambda spoken: any("START" in words for _, words in spoken),
-                                  30, "Orca to read the focused START button")
+        self.give_the_window_the_focus_until_orca_reads_start()
         recording = record(self.bus, APP, "杯たべたよ☆", "ＳＴＡＲＴ", timeout=40)
         self.start_pass(lambda: self.session.key("space"))
         self.wait_for_pass_to_end()
