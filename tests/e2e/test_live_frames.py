@@ -21,9 +21,9 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from test_main_window import INK_DIFFERENCE, read_result_line  # noqa: E402
-from xsession import (BINARY, CLIENT, XSession, compositing, composites_as_started,  # noqa: E402
-                      differs, looks_still, save, wait_for_exit, wait_for_pass_to_end,
-                      wait_until)
+from xsession import (BINARY, CLIENT, XSession, client_pixmap_bytes,  # noqa: E402
+                      compositing, composites_as_started, differs, looks_still, save,
+                      wait_for_exit, wait_for_pass_to_end, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -297,6 +297,76 @@ class SixteenBitScreenTest(MidPassFramesTest):
     DENSITIES = [Density("1", 1, "", exact=False)]
     SESSION = {"depth": 16}
     SHOTS_NAMED = "live-frames-16-bit"
+
+
+FRACTIONAL = [Density(factor, float(factor), "@2x", exact=False) for factor in ("1.25", "1.5")]
+
+
+class FractionalScaleFramesTest(LiveFramesSteps, unittest.TestCase):
+    """At scales that are not whole, as laptops use: the X server holds the frames' pictures, and
+    what it shows is the toolkit's own painting pixel for pixel. The window before a pass shows
+    frame 0 and after it frame 2, both painted by the toolkit; a look during the pass at either
+    frame differs from it only in the count's own pixels, within the result line's rows."""
+
+    def setUp(self):
+        self.session = XSession().__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+
+    def picture_pixels(self, image, density):
+        return pixels(image.crop((0, 0, density.client[0], density.side)))
+
+    def assert_only_the_count_differs(self, look, painted, density, where, label_was_empty):
+        """`look` and the toolkit's `painted` window, over the picture's rows: the pixels that
+        differ lie in the result line's rows; where the painted line was empty, they end near
+        its right edge, as a count does."""
+        differing = np.any(self.picture_pixels(look, density)
+                           != self.picture_pixels(painted, density), axis=2)
+        rows = np.flatnonzero(differing.any(axis=1))
+        columns = np.flatnonzero(differing.any(axis=0))
+        self.assertGreater(len(rows), 0, f"{where}: no count over the picture")
+        top, bottom = density.label_rows
+        self.assertTrue(top <= rows[0] and rows[-1] < bottom,
+                        f"{where}: differs from the toolkit's painting in rows {rows[0]} to"
+                        f" {rows[-1]}, outside the result line's {top} to {bottom - 1}")
+        if label_was_empty:
+            # A count is digits at the right: an area painted half a pixel off differs from
+            # the line's left end on.
+            self.assertGreater(columns[0], 16 * density.scale,
+                               f"{where}: differs from the toolkit's painting from column"
+                               f" {columns[0]} on: more than the count")
+
+    def test_the_frames_are_the_x_servers_and_the_toolkits_pixels(self):
+        for density in FRACTIONAL:
+            with self.subTest(density):
+                name = f"fractional-{density.factor}x"
+                program, wid = self.start_window(density)
+                try:
+                    held_before = client_pixmap_bytes(self.session.display, wid)
+                    before, during, after = self.watch_a_pass(density, wid, name)
+                    # The pictures stay with the X server for the next pass.
+                    held = client_pixmap_bytes(self.session.display, wid) - held_before
+                    pictures = 3 * density.side * density.side * 4
+                    self.assertGreaterEqual(held, pictures, f"the program holds {held} bytes more"
+                                            f" of pixmaps after a pass, not the frames' three"
+                                            f" pictures of {pictures}")
+                    self.assert_live_frames(density, before, during, name)
+                    self.assert_ends_on_frame_two_with_the_score(density, after, name)
+                    # The toolkit's frame 0 with an empty result line, and frame 2 with the score.
+                    painted = {0: before, 2: after}
+                    compared = 0
+                    for number, look in during.items():
+                        shown = frames_shown(look, density)[0]
+                        if len(shown) == 1 and shown[0] in painted:
+                            self.assert_only_the_count_differs(
+                                look, painted[shown[0]], density,
+                                f"{name}-look-{number}.png in {SHOTS}", shown[0] == 0)
+                            compared += 1
+                    print(f"{density}: {compared} looks compared with the toolkit's painting")
+                    self.assertGreater(compared, 0, f"no look of {name}-look-*.png in {SHOTS}"
+                                       " shows frame 0 or 2")
+                    self.assertEqual(self.session.program_stderr(), "")
+                finally:
+                    self.end(program)
 
 
 # The window that covers the main window: its title.

@@ -114,6 +114,20 @@ def compositing(display):
         return xlib.XGetSelectionOwner(connection, selection) != 0
 
 
+def client_pixmap_bytes(display, resource):
+    """How many bytes of pixmaps the X server holds for the client that made the resource (a
+    window's id, say), as the X-Resource extension counts them."""
+    xres = ctypes.CDLL("libXRes.so.1")
+    xres.XResQueryClientPixmapBytes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                                 ctypes.POINTER(ctypes.c_ulong)]
+    with _xlib_connection(display) as (_, connection):
+        held = ctypes.c_ulong()
+        if not xres.XResQueryClientPixmapBytes(connection, resource, ctypes.byref(held)):
+            raise OSError(f"the X server on {display} did not say what pixmaps {resource:#x}'s"
+                          " client holds")
+        return held.value
+
+
 def grab_screen(display):
     """The whole screen as RGB, read with Xlib's XGetImage at any depth of true colour
     (Pillow's grab takes 24 and 32 bits only); each channel widened to 8 bits."""

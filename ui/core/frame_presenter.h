@@ -21,10 +21,12 @@ class QWidget;
 namespace ui::detail {
 
 // How the window paints itself, for a presenter that shows its frames without the toolkit:
-// into an image at the frame's scale, whose top-left is the area's.
+// into an image at the frame's scale.
 class WindowPainter {
 public:
-    // `area` (layout pixels) of the window as the toolkit paints it, with its labels or not.
+    // `area` (layout pixels) of the window as the toolkit paints it, with its labels or not,
+    // into its place in `image`, whose top-left is the window's: at a scale that is not whole,
+    // every pixel falls where the toolkit's own would.
     virtual void paintArea(QImage& image, QRect area, bool withLabels) = 0;
     // Label `index` alone, over the pixels the image holds.
     virtual void paintLabel(QImage& image, std::size_t index) = 0;

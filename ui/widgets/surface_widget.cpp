@@ -103,7 +103,7 @@ bool SurfaceWidget::presentFrame() {
 }
 
 void SurfaceWidget::paintArea(QImage& image, QRect area, bool withLabels) {
-    render(&image, QPoint(), QRegion(area),
+    render(&image, area.topLeft(), QRegion(area),
            withLabels ? QWidget::DrawChildren : QWidget::RenderFlags());
 }
 

@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace ui::detail {
@@ -75,9 +75,8 @@ bool carriedOut(xcb_connection_t* connection, xcb_void_cookie_t request) {
 
 std::unique_ptr<X11Frames> X11Frames::forWindow(QWidget& window) {
     xcb_connection_t* connection = toolkitConnection();
-    const qreal ratio = window.devicePixelRatioF();
     if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created) ||
-        window.windowHandle() == nullptr || ratio != std::round(ratio) || ratio < 1) {
+        window.windowHandle() == nullptr) {
         return nullptr;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
@@ -88,7 +87,8 @@ std::unique_ptr<X11Frames> X11Frames::forWindow(QWidget& window) {
     std::unique_ptr<X11Frames> frames;
     if (geometry != nullptr && attributes != nullptr &&
         takesRgb32(xcb_get_setup(connection), attributes->visual, geometry->depth)) {
-        frames.reset(new X11Frames(window, connection, geometry->depth, static_cast<int>(ratio)));
+        frames.reset(new X11Frames(window, connection, geometry->depth, window.devicePixelRatioF(),
+                                   QSize(geometry->width, geometry->height)));
         if (frames->gc_ == 0) {
             frames.reset();
         }
@@ -98,13 +98,15 @@ std::unique_ptr<X11Frames> X11Frames::forWindow(QWidget& window) {
     return frames;
 }
 
-X11Frames::X11Frames(QWidget& window, xcb_connection_t* connection, std::uint8_t depth, int scale)
+X11Frames::X11Frames(QWidget& window, xcb_connection_t* connection, std::uint8_t depth, qreal scale,
+                     QSize windowPixels)
     : connection_(connection), window_(static_cast<std::uint32_t>(window.winId())), depth_(depth),
-      scale_(scale),
+      scale_(scale), windowPixels_(windowPixels),
       // A request's length is counted in four-byte words; its header comes on top.
       maxRequestBytes_(
-          std::min<std::uint32_t>(xcb_get_maximum_request_length(connection) * 4, 256 * 1024) -
-          64) {
+          std::min<std::uint32_t>(xcb_get_maximum_request_length(connection) * 4, 256 * 1024) - 64),
+      clientImage_(windowPixels, QImage::Format_RGB32) {
+    clientImage_.setDevicePixelRatio(scale);
     const xcb_gcontext_t gc = xcb_generate_id(connection_);
     // No exposure events back: nothing the frames copy is ever off the screen's pictures.
     const std::uint32_t noExposures = 0;
@@ -154,7 +156,7 @@ bool X11Frames::nativeEventFilter(const QByteArray& eventType, void* message, qi
 
 bool X11Frames::fits(const QWidget& window) const {
     return !refused_ && window.testAttribute(Qt::WA_WState_Created) && window.winId() == window_ &&
-           window.devicePixelRatioF() == scale_;
+           qFuzzyCompare(window.devicePixelRatioF(), scale_);
 }
 
 bool X11Frames::eventFilter(QObject* watched, QEvent* event) {
@@ -180,14 +182,14 @@ std::uint32_t X11Frames::pixmapOf(const QPixmap& picture) {
                                               static_cast<std::uint16_t>(image.height())))) {
         return 0;
     }
-    putImage(pixmap, image, QPoint(0, 0));
+    putImage(pixmap, image, image.rect(), QPoint(0, 0));
     pictures_.push_back({key, pixmap});
     return pixmap;
 }
 
 void X11Frames::prepare(std::span<const QPixmap* const> pictures) {
     for (const QPixmap* picture : pictures) {
-        if (picture->devicePixelRatio() == scale_ && !picture->isNull()) {
+        if (qFuzzyCompare(picture->devicePixelRatio(), scale_) && !picture->isNull()) {
             pixmapOf(*picture);
         }
     }
@@ -196,7 +198,7 @@ void X11Frames::prepare(std::span<const QPixmap* const> pictures) {
 
 bool X11Frames::present(const Frame& frame) {
     const QPixmap& picture = *frame.picture;
-    if (refused_ || picture.devicePixelRatio() != scale_) {
+    if (refused_ || !qFuzzyCompare(picture.devicePixelRatio(), scale_)) {
         return false;
     }
     const std::uint32_t pixmap = pixmapOf(picture);
@@ -204,32 +206,48 @@ bool X11Frames::present(const Frame& frame) {
         return false;
     }
     showing_ = true;
-    const QRect pictureArea(QPoint(0, 0), picture.deviceIndependentSize().toSize());
+    // In device pixels from here on: at a scale that is not whole a layout pixel's edges fall
+    // inside device pixels, and every device pixel an area touches is drawn whole.
+    const QRect window(QPoint(0, 0), windowPixels_);
+    const QRect pictureArea = QRect(QPoint(0, 0), picture.size()).intersected(window);
     QRegion labelArea;
     for (const QRect& label : frame.labels) {
-        labelArea += label;
+        labelArea += devicePixels(label);
+    }
+    QRegion labelChange;
+    for (const QRect& label : frame.labelsChange) {
+        labelChange += devicePixels(label);
     }
     const bool drawAll = std::exchange(screenBehind_, false);
-    const QRect pictureChange = drawAll ? pictureArea : frame.pictureChange;
-    const QRegion labelChange = drawAll ? labelArea : frame.labelsChange;
+    const QRect pictureChange = drawAll ? pictureArea : devicePixels(frame.pictureChange);
     const QRect copied = pictureChange.intersected(pictureArea);
     if (!copied.isEmpty()) {
         copyArea(pixmap, copied);
     }
     // What the client draws: the changed labels, and whatever the copy overwrote of the others
     // or drew outside the picture.
-    const QRegion clientToDraw = labelChange.united(QRegion(pictureChange).subtracted(pictureArea))
-                                     .united(labelArea.intersected(copied));
-    for (const QRect& area : clientToDraw) {
-        if (clientRows_.size() != area.size() * scale_) {
-            clientRows_ = QImage(area.size() * scale_, QImage::Format_RGB32);
-            clientRows_.setDevicePixelRatio(scale_);
-        }
-        frame.painter.paintArea(clientRows_, area, true);
-        putImage(window_, clientRows_, area.topLeft() * scale_);
+    const QRegion clientToDraw = (drawAll ? labelArea : labelChange)
+                                     .united(QRegion(pictureChange).subtracted(pictureArea))
+                                     .united(labelArea.intersected(copied))
+                                     .intersected(window);
+    for (const QRect& pixels : clientToDraw) {
+        drawFromClient(frame, pixels);
     }
     xcb_flush(connection_);
     return true;
+}
+
+QRect X11Frames::devicePixels(QRect area) const {
+    return QRectF(QPointF(area.topLeft()) * scale_, QSizeF(area.size()) * scale_).toAlignedRect();
+}
+
+void X11Frames::drawFromClient(const Frame& frame, QRect pixels) {
+    // The layout pixels that hold `pixels`, painted in place into the window-sized image as
+    // the toolkit paints them into its own: each device pixel of `pixels` is painted afresh.
+    const QRect area =
+        QRectF(QPointF(pixels.topLeft()) / scale_, QSizeF(pixels.size()) / scale_).toAlignedRect();
+    frame.painter.paintArea(clientImage_, area, true);
+    putImage(window_, clientImage_, pixels, pixels.topLeft());
 }
 
 void X11Frames::handBack() {
@@ -237,24 +255,40 @@ void X11Frames::handBack() {
     screenBehind_ = false;
 }
 
-void X11Frames::copyArea(std::uint32_t pixmap, QRect area) {
-    const QRect pixels(area.topLeft() * scale_, area.size() * scale_);
+void X11Frames::copyArea(std::uint32_t pixmap, QRect pixels) {
     xcb_copy_area(connection_, pixmap, window_, gc_, static_cast<std::int16_t>(pixels.x()),
                   static_cast<std::int16_t>(pixels.y()), static_cast<std::int16_t>(pixels.x()),
                   static_cast<std::int16_t>(pixels.y()), static_cast<std::uint16_t>(pixels.width()),
                   static_cast<std::uint16_t>(pixels.height()));
 }
 
-void X11Frames::putImage(std::uint32_t drawable, const QImage& image, QPoint at) {
-    const auto rowBytes = static_cast<std::uint32_t>(image.bytesPerLine());
+void X11Frames::putImage(std::uint32_t drawable, const QImage& image, QRect from, QPoint at) {
+    // The server takes rows side by side: a part narrower than the image is copied out first.
+    const QImage* rows = &image;
+    int firstRow = from.top();
+    if (from.width() != image.width()) {
+        if (rowsToSend_.size() != from.size()) {
+            rowsToSend_ = QImage(from.size(), image.format());
+        }
+        const auto rowBytes = static_cast<std::size_t>(from.width()) * 4;
+        for (int row = 0; row < from.height(); ++row) {
+            std::memcpy(rowsToSend_.scanLine(row),
+                        image.constScanLine(from.top() + row) +
+                            static_cast<std::size_t>(from.left()) * 4,
+                        rowBytes);
+        }
+        rows = &rowsToSend_;
+        firstRow = 0;
+    }
+    const auto rowBytes = static_cast<std::uint32_t>(rows->bytesPerLine());
     const int rowsPerRequest = std::max<int>(1, static_cast<int>(maxRequestBytes_ / rowBytes));
-    for (int top = 0; top < image.height(); top += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, image.height() - top);
+    for (int top = 0; top < from.height(); top += rowsPerRequest) {
+        const int count = std::min(rowsPerRequest, from.height() - top);
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc_,
-                      static_cast<std::uint16_t>(image.width()), static_cast<std::uint16_t>(rows),
+                      static_cast<std::uint16_t>(from.width()), static_cast<std::uint16_t>(count),
                       static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y() + top), 0,
-                      depth_, rowBytes * static_cast<std::uint32_t>(rows),
-                      image.constScanLine(top));
+                      depth_, rowBytes * static_cast<std::uint32_t>(count),
+                      rows->constScanLine(firstRow + top));
     }
 }
 

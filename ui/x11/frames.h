@@ -33,8 +33,8 @@ namespace ui::detail {
 class X11Frames final : public QObject, public FramePresenter, public QAbstractNativeEventFilter {
 public:
     // Frames for `window` (a top-level widget, created), or null where the server cannot take
-    // them as the window would paint them: not X11, a ratio of device pixels to layout pixels
-    // that is not whole, or pixels laid out other than 32 bits of 8-bit red, green and blue.
+    // them as the window would paint them: not X11, or pixels laid out other than 32 bits of
+    // 8-bit red, green and blue.
     static std::unique_ptr<X11Frames> forWindow(QWidget& window);
 
     ~X11Frames() override;
@@ -52,25 +52,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    X11Frames(QWidget& window, xcb_connection_t* connection, std::uint8_t depth, int scale);
+    X11Frames(QWidget& window, xcb_connection_t* connection, std::uint8_t depth, qreal scale,
+              QSize windowPixels);
     // The server's pixmap of `picture`, sent once; 0 where the server refused it.
     std::uint32_t pixmapOf(const QPixmap& picture);
-    // Copies `area` (layout pixels) of the picture in `pixmap` into the window.
-    void copyArea(std::uint32_t pixmap, QRect area);
-    // `image` into `drawable` with its top-left at `at` (device pixels), in requests the server
-    // takes: a band of rows each.
-    void putImage(std::uint32_t drawable, const QImage& image, QPoint at);
+    // The device pixels that `area` (layout pixels) touches, wherever its edges fall.
+    QRect devicePixels(QRect area) const;
+    // What the client draws of a frame: the window's `pixels` (device pixels) as the window
+    // paints them, put over the window.
+    void drawFromClient(const Frame& frame, QRect pixels);
+    // Copies `pixels` (device pixels) of the picture in `pixmap` into the same place in the window.
+    void copyArea(std::uint32_t pixmap, QRect pixels);
+    // The part `from` of `image` into `drawable` with its top-left at `at` (device pixels), in
+    // requests the server takes: a band of rows each.
+    void putImage(std::uint32_t drawable, const QImage& image, QRect from, QPoint at);
 
     xcb_connection_t* connection_;
     std::uint32_t window_;
     std::uint8_t depth_;
-    int scale_;
+    qreal scale_;        // device pixels to a layout pixel, whole or not
+    QSize windowPixels_; // the window's size in device pixels
     std::uint32_t gc_ = 0;
     std::uint32_t maxRequestBytes_;
     bool refused_ = false; // the server sent back an error about the frames' requests
     bool showing_ = false;
     bool screenBehind_ = false; // an exposure put the toolkit's older copy on the screen
-    QImage clientRows_;         // what the client draws of a frame
+    QImage clientImage_;        // the window at its device pixels, where the client draws
+    QImage rowsToSend_;         // a part of it narrower than the window, its rows side by side
     struct ServerPicture {
         qint64 cacheKey; // the picture's, which a picture made anew never has again
         std::uint32_t pixmap;
