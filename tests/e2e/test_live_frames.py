@@ -299,7 +299,7 @@ class SixteenBitScreenTest(MidPassFramesTest):
     SHOTS_NAMED = "live-frames-16-bit"
 
 
-FRACTIONAL = [Density(factor, float(factor), "@2x", exact=False) for factor in ("1.25", "1.5")]
+FRACTIONAL = [Density(factor, float(factor), "@2x", exact=False) for factor in ("1.25", "1.5", "1.75")]
 
 
 class FractionalScaleFramesTest(LiveFramesSteps, unittest.TestCase):
