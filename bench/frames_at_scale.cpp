@@ -66,30 +66,30 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 }
 
 // One repeat's frames, as the child prints them and its parent reads them back.
-void printFramesLine(const RepeatFigures& figures) {
+void printFramesLine(const RepeatFrames& frames) {
     std::printf("frames fps=%.3f painted_us=%.3f unpainted_us=%.3f painted_elsewhere=%.6f "
-                "unpainted_elsewhere=%.6f\n",
-                figures.framesPerSecond, figures.paintedFrameSeconds * 1e6,
-                figures.unpaintedFrameSeconds * 1e6, figures.paintedElsewhereShare,
-                figures.unpaintedElsewhereShare);
+                "unpainted_elsewhere=%.6f toolkit_pictures=%.6f\n",
+                frames.framesPerSecond, frames.paintedFrameSeconds * 1e6,
+                frames.unpaintedFrameSeconds * 1e6, frames.paintedElsewhereShare,
+                frames.unpaintedElsewhereShare, frames.toolkitPictureShare);
     std::fflush(stdout);
 }
 
 FramesFigures readFramesLines(const std::string& said) {
     FramesFigures figures;
     for (std::size_t at = 0; (at = said.find("frames fps=", at)) != std::string::npos; ++at) {
-        double fps = 0;
+        RepeatFrames repeat;
         double paintedUs = 0;
         double unpaintedUs = 0;
-        double paintedElsewhere = 0;
-        double unpaintedElsewhere = 0;
         if (std::sscanf(said.c_str() + at,
                         "frames fps=%lf painted_us=%lf unpainted_us=%lf painted_elsewhere=%lf "
-                        "unpainted_elsewhere=%lf",
-                        &fps, &paintedUs, &unpaintedUs, &paintedElsewhere,
-                        &unpaintedElsewhere) == 5) {
-            figures.add(fps, paintedUs / 1e6, unpaintedUs / 1e6, paintedElsewhere,
-                        unpaintedElsewhere);
+                        "unpainted_elsewhere=%lf toolkit_pictures=%lf",
+                        &repeat.framesPerSecond, &paintedUs, &unpaintedUs,
+                        &repeat.paintedElsewhereShare, &repeat.unpaintedElsewhereShare,
+                        &repeat.toolkitPictureShare) == 6) {
+            repeat.paintedFrameSeconds = paintedUs / 1e6;
+            repeat.unpaintedFrameSeconds = unpaintedUs / 1e6;
+            figures.add(repeat);
         }
     }
     return figures;
@@ -114,16 +114,16 @@ FramesFigures framesAtScale(const char* self, const char* scale, const Options& 
 
 } // namespace
 
-void FramesFigures::add(double framesPerSecond, double paintedSeconds, double unpaintedSeconds,
-                        double paintedElsewhere, double unpaintedElsewhere) {
-    const double frameSeconds = paintedSeconds - unpaintedSeconds;
-    fps.push_back(framesPerSecond);
-    paintedUs.push_back(paintedSeconds * 1e6);
-    unpaintedUs.push_back(unpaintedSeconds * 1e6);
+void FramesFigures::add(const RepeatFrames& repeat) {
+    const double frameSeconds = repeat.paintedFrameSeconds - repeat.unpaintedFrameSeconds;
+    fps.push_back(repeat.framesPerSecond);
+    paintedUs.push_back(repeat.paintedFrameSeconds * 1e6);
+    unpaintedUs.push_back(repeat.unpaintedFrameSeconds * 1e6);
     frameUs.push_back(frameSeconds * 1e6);
-    framesCost.push_back(framesPerSecond * frameSeconds * 100.0);
-    betweenCost.push_back((paintedElsewhere - unpaintedElsewhere) * 100.0);
+    framesCost.push_back(repeat.framesPerSecond * frameSeconds * 100.0);
+    betweenCost.push_back((repeat.paintedElsewhereShare - repeat.unpaintedElsewhereShare) * 100.0);
     paintCost.push_back(framesCost.back() + betweenCost.back());
+    toolkitPictureShare.push_back(repeat.toolkitPictureShare);
 }
 
 ScaledFrames withOtherScale(const FramesFigures& own, double scale, const Options& options,
@@ -141,7 +141,7 @@ void printFramesOfRepeats(PassBench& passes, const Options& options) {
     for (int repeat = 0; repeat < std::max(options.repeats, 1) &&
                          (repeat == 0 || ui::monotonicNanoseconds() < until);
          ++repeat) {
-        printFramesLine(rounds.nextRepeat());
+        printFramesLine(rounds.nextRepeat().frames);
     }
 }
 

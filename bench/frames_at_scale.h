@@ -12,6 +12,20 @@ namespace bench {
 
 class PassBench;
 
+// One repeat's frames: the medians of its rounds.
+struct RepeatFrames {
+    double framesPerSecond = 0; // painted during the pass
+    // The step that showed a frame in the painted frame-timing passes and in the unpainted ones.
+    double paintedFrameSeconds = 0;
+    double unpaintedFrameSeconds = 0;
+    // The share of those passes lost in the long gaps that showed no frame, painted and
+    // unpainted: what painting adds to it is the frames' cost that lands between frames.
+    double paintedElsewhereShare = 0;
+    double unpaintedElsewhereShare = 0;
+    // Of the painted frames, those whose picture the toolkit painted (PaintCounter).
+    double toolkitPictureShare = 0;
+};
+
 // Frames timed inside passes, a figure each repeat.
 struct FramesFigures {
     std::vector<double> fps;
@@ -23,11 +37,9 @@ struct FramesFigures {
     std::vector<double> framesCost;
     std::vector<double> betweenCost;
     std::vector<double> paintCost;
+    std::vector<double> toolkitPictureShare; // of the painted frames
 
-    // A repeat's frames: its frame rate, its frames' steps painted and unpainted, and the shares
-    // of the frame-timing passes lost elsewhere.
-    void add(double framesPerSecond, double paintedSeconds, double unpaintedSeconds,
-             double paintedElsewhere, double unpaintedElsewhere);
+    void add(const RepeatFrames& repeat);
 };
 
 // The frames at both scales, one and two device pixels a pixel: the run's own, and the other's

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QWidget>
 #include <QWindow>
@@ -118,9 +119,17 @@ QWidget* mainWindowWidget() {
 
 } // namespace
 
-void PaintCounter::watch(QWidget* widget) {
-    paints_.emplace(widget, 0);
-    widget->installEventFilter(this);
+void PaintCounter::watch(QWidget* window) {
+    window_ = window;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        paints_.emplace(widget, 0);
+        widget->installEventFilter(this);
+    }
+    for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        controls_ += control->geometry();
+    }
+    paints_.emplace(window, 0);
+    window->installEventFilter(this);
 }
 
 std::int64_t PaintCounter::frames() const {
@@ -134,6 +143,10 @@ std::int64_t PaintCounter::frames() const {
 bool PaintCounter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         ++paints_[watched];
+        if (watched == window_ &&
+            !static_cast<const QPaintEvent*>(event)->region().subtracted(controls_).isEmpty()) {
+            ++toolkitPictures_;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -181,9 +194,6 @@ PassBench::PassBench(int passSeconds) : passSeconds_(passSeconds), form_(clock_)
         std::exit(1);
     }
     paintCounter_.watch(surface_);
-    for (QWidget* child : surface_->findChildren<QWidget*>()) {
-        paintCounter_.watch(child);
-    }
 }
 
 PassRun PassBench::run(bool painting) {
@@ -221,6 +231,7 @@ PassRun PassBench::runWith(bool painting, run::SecondsSource source) {
     startEarlyInASecond();
     const int frameStepBefore = form_.frameStep;
     const std::int64_t framesBefore = paintCounter_.frames();
+    const std::int64_t toolkitPicturesBefore = paintCounter_.toolkitPictures();
     secondsEarly = 10 - passSeconds_;
     earlyClock = &clock_;
     laterSource = source;
@@ -236,6 +247,7 @@ PassRun PassBench::runWith(bool painting, run::SecondsSource source) {
     pass.steps = 11 * form_.bowlCount + form_.frameStep - frameStepBefore;
     pass.seconds = static_cast<double>(ended - began) / 1e9;
     pass.framesPainted = paintCounter_.frames() - framesBefore;
+    pass.toolkitPictures = paintCounter_.toolkitPictures() - toolkitPicturesBefore;
     pass.endLateMs = endLateMs(form_.stopSecond, passSeconds_, secondBefore, endedRealtime);
     surface_->setUpdatesEnabled(true);
     return pass;

@@ -8,6 +8,7 @@
 #include "run/local_clock.h"
 
 #include <QObject>
+#include <QRegion>
 
 #include <cstdint>
 #include <map>
@@ -19,18 +20,26 @@ class QWidget;
 
 namespace bench {
 
-// Counts the paint events of each widget it watches.
+// Counts the paint events of a window and of each widget in it.
 class PaintCounter final : public QObject {
 public:
-    void watch(QWidget* widget);
+    void watch(QWidget* window);
     // The most paint events any one watched widget got: one a frame, whatever part it paints.
     std::int64_t frames() const;
+    // The window's paint events that reached past its controls: the frames whose picture the
+    // toolkit painted. Where the display server shows a frame's picture, the window paints at
+    // most a control's area (the result line's rows), or the picture once, into a buffer the
+    // display server keeps.
+    std::int64_t toolkitPictures() const { return toolkitPictures_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::map<const QObject*, std::int64_t> paints_;
+    const QObject* window_ = nullptr;
+    QRegion controls_; // the window's own widgets' areas
+    std::int64_t toolkitPictures_ = 0;
 };
 
 // A gap between two readings of a pass's clock longer than this may be a step that showed a
@@ -42,10 +51,16 @@ struct PassRun {
     std::int64_t steps = 0;
     double seconds = 0;
     std::int64_t framesPainted = 0;
-    double endLateMs = 0; // after CLOCK_REALTIME reached the stop second
+    std::int64_t toolkitPictures = 0; // of them, those whose picture the toolkit painted
+    double endLateMs = 0;             // after CLOCK_REALTIME reached the stop second
 
     double nanosecondsPerStep() const { return seconds * 1e9 / static_cast<double>(steps); }
     double framesPerSecond() const { return static_cast<double>(framesPainted) / seconds; }
+    double toolkitPictureShare() const {
+        return framesPainted > 0
+                   ? static_cast<double>(toolkitPictures) / static_cast<double>(framesPainted)
+                   : 0;
+    }
 };
 
 // What a frame-timing pass found in the long gaps between its clock's readings.

@@ -40,9 +40,7 @@ void addRepeat(PassFigures& figures, const RepeatFigures& repeat) {
                                             repeat.pairedPaintCostsPct.end());
     figures.endLateMs.insert(figures.endLateMs.end(), repeat.endLateMs.begin(),
                              repeat.endLateMs.end());
-    figures.frames.add(repeat.framesPerSecond, repeat.paintedFrameSeconds,
-                       repeat.unpaintedFrameSeconds, repeat.paintedElsewhereShare,
-                       repeat.unpaintedElsewhereShare);
+    figures.frames.add(repeat.frames);
 }
 
 // The repeat just added, as a line.

@@ -32,7 +32,7 @@ bool agree(double a, double b, double within = kBracketAgreement) {
 // The medians of the counted rounds' passes against their step limit.
 RepeatFigures passFiguresOf(const std::vector<Round>& counted) {
     std::vector<double> limits, passes, unpaintedPasses, ratios, unpaintedRatios, pairedCosts,
-        framesPerSecond;
+        framesPerSecond, toolkitPictureShares;
     RepeatFigures figures;
     for (const Round& round : counted) {
         const double pass = round.painted.nanosecondsPerStep();
@@ -44,6 +44,7 @@ RepeatFigures passFiguresOf(const std::vector<Round>& counted) {
         unpaintedRatios.push_back(unpainted / round.limit);
         pairedCosts.push_back((1.0 - unpainted / pass) * 100.0);
         framesPerSecond.push_back(round.painted.framesPerSecond());
+        toolkitPictureShares.push_back(round.painted.toolkitPictureShare());
         figures.endLateMs.push_back(round.painted.endLateMs);
         figures.endLateMs.push_back(round.unpainted.endLateMs);
     }
@@ -53,7 +54,8 @@ RepeatFigures passFiguresOf(const std::vector<Round>& counted) {
     figures.passOverStepLimit = spreadOf(ratios).median;
     figures.unpaintedOverStepLimit = spreadOf(unpaintedRatios).median;
     figures.pairedPaintCostsPct = pairedCosts;
-    figures.framesPerSecond = spreadOf(framesPerSecond).median;
+    figures.frames.framesPerSecond = spreadOf(framesPerSecond).median;
+    figures.frames.toolkitPictureShare = spreadOf(toolkitPictureShares).median;
     return figures;
 }
 
@@ -73,13 +75,12 @@ void addFrameFigures(RepeatFigures& figures, const RepeatRounds& rounds) {
             addGaps(unpaintedGaps, round.unpaintedGaps);
         }
     }
-    figures.paintedFrameSeconds = spreadOf(paintedGaps.frameSeconds).median;
-    figures.unpaintedFrameSeconds = spreadOf(unpaintedGaps.frameSeconds).median;
-    figures.paintedElsewhereShare = spreadOf(paintedGaps.elsewhereShares).median;
-    figures.unpaintedElsewhereShare = spreadOf(unpaintedGaps.elsewhereShares).median;
     // An unpainted frame still lets the window system's events through; what painting adds is
-    // the difference.
-    figures.frameSeconds = figures.paintedFrameSeconds - figures.unpaintedFrameSeconds;
+    // the difference (FramesFigures::add).
+    figures.frames.paintedFrameSeconds = spreadOf(paintedGaps.frameSeconds).median;
+    figures.frames.unpaintedFrameSeconds = spreadOf(unpaintedGaps.frameSeconds).median;
+    figures.frames.paintedElsewhereShare = spreadOf(paintedGaps.elsewhereShares).median;
+    figures.frames.unpaintedElsewhereShare = spreadOf(unpaintedGaps.elsewhereShares).median;
 }
 
 } // namespace

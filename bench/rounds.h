@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "bench/frames_at_scale.h"
 #include "bench/pass_bench.h"
 #include "ui/core/clock.h"
 
@@ -27,16 +28,7 @@ struct RepeatFigures {
     double passOverStepLimit = 0;
     double unpaintedOverStepLimit = 0;
     std::vector<double> pairedPaintCostsPct; // each counted round's
-    double framesPerSecond = 0;              // painted during the pass
-    // Frames timed inside passes: the median step that showed a frame in the painted passes and
-    // in the unpainted ones, and what painting adds to one, their difference.
-    double paintedFrameSeconds = 0;
-    double unpaintedFrameSeconds = 0;
-    double frameSeconds = 0;
-    // The share of the frame-timing passes lost in the long gaps that showed no frame, painted
-    // and unpainted: what painting adds to it is the frames' cost that lands between frames.
-    double paintedElsewhereShare = 0;
-    double unpaintedElsewhereShare = 0;
+    RepeatFrames frames;
     std::vector<double> endLateMs; // each pass's
 };
 
