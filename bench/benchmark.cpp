@@ -17,6 +17,9 @@
 // paired paint cost, which the machine's speed moves most, is the median of every round the repeats
 // counted.
 //
+// With --scales it measures painting alone, at each scale it is given (its own, and the others
+// in a child process each), and prints a table of a row a scale.
+//
 // Runs under Qt's offscreen platform unless DISPLAY names an X server.
 
 #include "bench/frames_at_scale.h"
@@ -26,14 +29,18 @@
 #include "bench/pass_bench.h"
 #include "bench/pass_figures.h"
 #include "bench/report.h"
+#include "bench/scale_table.h"
 #include "bench/startup_figures.h"
 #include "ui/windowing.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +58,41 @@ int printOneStepLimitLoop(int passSeconds) {
 int printOnePass(bench::PassBench& passes) {
     const bench::PassRun pass = passes.run(false);
     std::printf("steps=%lld\n", static_cast<long long>(pass.steps));
+    return 0;
+}
+
+// --frames-only, the child at another scale: its frames alone, a line a repeat.
+int printFramesOfRepeats(bench::PassBench& passes, const bench::Options& options) {
+    // Its CPU was busy with the benchmark that started it until now.
+    bench::keepBusy(1);
+    bench::measureFrames(passes, options.passSeconds, options.repeats, bench::printFramesLine);
+    return 0;
+}
+
+// --scales: the frames alone at each scale, in a table. This run's own scale is measured here,
+// on its pinned CPU, before the children at the others are started, each given every CPU as the
+// child at the other scale is.
+int printFramesAtScales(bench::PassBench& passes, const bench::Options& options, int cpu) {
+    const char* written = std::getenv("QT_SCALE_FACTOR");
+    const std::optional<double> ownFactor =
+        written == nullptr || *written == '\0' ? 1.0 : bench::scaleFactorOf(written);
+    const bench::ChildFrames child = {.passSeconds = options.passSeconds,
+                                      .repeats = options.repeats > 0 ? options.repeats
+                                                                     : bench::kFramesRepeats,
+                                      .cpu = cpu};
+    bench::keepBusy(kWarmUpSeconds);
+    std::optional<bench::FramesFigures> own;
+    if (std::ranges::any_of(options.scales, [&](const std::string& scale) {
+            return ownFactor && bench::scaleFactorOf(scale) == ownFactor;
+        })) {
+        own = bench::measureFrames(passes, child.passSeconds, child.repeats);
+    }
+    bench::restoreCpus();
+    const std::vector<bench::ScaleFrames> rows = bench::framesAtScales(
+        options.scales, ownFactor.value_or(0), own ? &*own : nullptr, "/proc/self/exe", child);
+    std::printf("\n%s",
+                bench::scalesTable(rows, QGuiApplication::platformName().toStdString()).c_str());
+    std::printf("load average at the end: %s\n", bench::readLoadAverage().c_str());
     return 0;
 }
 
@@ -91,8 +133,7 @@ int main(int argc, char** argv) {
         return printOnePass(passes);
     }
     if (options.framesOnly) {
-        bench::printFramesOfRepeats(passes, options);
-        return 0;
+        return printFramesOfRepeats(passes, options);
     }
 
     const double scale = qGuiApp->devicePixelRatio();
@@ -102,6 +143,9 @@ int main(int argc, char** argv) {
                          .machine = machine,
                          .cpu = cpu,
                          .cpusAllowed = cpusAllowed});
+    if (!options.scales.empty()) {
+        return printFramesAtScales(passes, options, cpu);
+    }
     bench::keepBusy(kWarmUpSeconds);
     const bench::PassFigures passFigures = bench::measurePasses(passes, options);
 

@@ -6,11 +6,10 @@
 
 #include "bench/options.h"
 
+#include <string>
 #include <vector>
 
 namespace bench {
-
-class PassBench;
 
 // One repeat's frames: the medians of its rounds.
 struct RepeatFrames {
@@ -52,14 +51,25 @@ struct ScaledFrames {
     const FramesFigures& own() const { return ownAtOne ? at1 : at2; }
 };
 
+// How a child that measures frames at another scale is run: passes as long as its parent's, so
+// many repeats (fewer if its time runs out), on the parent's CPU (-1: wherever it likes).
+struct ChildFrames {
+    int passSeconds = 1;
+    int repeats = 1;
+    int cpu = -1;
+};
+
+// Runs `program` (this benchmark) with QT_SCALE_FACTOR=`scale` for its frames only (--frames-only)
+// and reads what it measured. A child that measures nothing ends the benchmark.
+FramesFigures framesAtScale(const char* program, const std::string& scale,
+                            const ChildFrames& child);
+
 // Runs this benchmark again at the other scale of the two (2 if `own` was measured at `scale`
-// 1, else 1) for its frames only, on `cpu` (-1: wherever it likes), and puts what it measured
-// beside `own`. A child that measures nothing ends the benchmark.
+// 1, else 1) for its frames only, on `cpu`, and puts what it measured beside `own`.
 ScaledFrames withOtherScale(const FramesFigures& own, double scale, const Options& options,
                             int cpu);
 
-// The child's side (--frames-only): a few repeats of rounds on `passes`, each repeat's frames
-// printed as the line its parent reads.
-void printFramesOfRepeats(PassBench& passes, const Options& options);
+// The child's side: a repeat's frames, as the line its parent reads back.
+void printFramesLine(const RepeatFrames& frames);
 
 } // namespace bench

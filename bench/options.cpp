@@ -4,6 +4,9 @@
 
 #include "bench/options.h"
 
+#include "ui/windowing.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +24,14 @@ namespace {
         "                              [--repeats N (default %d to %d: until min and median\n"
         "                              agree)]\n"
         "                              [--cpu N (default: the idlest)]\n"
-        "                              [--one-pass | --one-step-limit-loop | --frames-only]\n"
+        "                              [--one-pass | --one-step-limit-loop | --frames-only |\n"
+        "                               --scales N,N,...]\n"
         "  --one-pass             run a single pass without painting, print steps=N\n"
         "  --one-step-limit-loop  run the step-limit loop once, print steps=N\n"
-        "  --frames-only          the rounds, printing only their frames, one line a repeat\n",
-        kLeastRepeats, kMostRepeats);
+        "  --frames-only          the rounds, printing only their frames, one line a repeat\n"
+        "  --scales 1,1.25,1.5,2  the frames alone at each QT_SCALE_FACTOR (%d repeats unless\n"
+        "                         told), a table row each\n",
+        kLeastRepeats, kMostRepeats, kFramesRepeats);
     std::exit(2);
 }
 
@@ -40,6 +46,27 @@ int numberArgument(int argc, char** argv, int& at, int low, int high) {
         usage();
     }
     return value;
+}
+
+// A comma-separated list of scale factors, each one QT_SCALE_FACTOR takes.
+std::vector<std::string> scalesArgument(int argc, char** argv, int& at) {
+    if (at + 1 >= argc) {
+        usage();
+    }
+    const std::string_view text = argv[++at];
+    std::vector<std::string> scales;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string_view scale = text.substr(from, comma - from);
+        if (scale.empty() || ui::scaleFactorComplaint(scale)) {
+            std::fprintf(stderr, "--scales: \"%.*s\" is no scale factor\n",
+                         static_cast<int>(scale.size()), scale.data());
+            usage();
+        }
+        scales.emplace_back(scale);
+        from = comma + 1;
+    }
+    return scales;
 }
 
 } // namespace
@@ -60,6 +87,8 @@ Options parseOptions(int argc, char** argv) {
             options.oneStepLimitLoop = true;
         } else if (argument == "--frames-only") {
             options.framesOnly = true;
+        } else if (argument == "--scales") {
+            options.scales = scalesArgument(argc, argv, at);
         } else {
             usage();
         }

@@ -8,6 +8,7 @@
 #include "bench/spread.h"
 #include "ui/core/clock.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -21,6 +22,8 @@ constexpr double kAgreement = 0.02;
 // repeat is begun, so that a run on a busy machine still ends within five minutes (start-up
 // and the child at the other scale take most of a minute more). Scaled by the passes' length.
 constexpr double kRepeatsSeconds = 150;
+// How long the repeats for frames alone may go on, likewise.
+constexpr double kFramesSeconds = 45;
 
 // Min and median of the repeats agree: more repeats would not move the figures.
 bool figuresSettled(const Spread& spread) {
@@ -76,6 +79,23 @@ PassFigures measurePasses(PassBench& passes, const Options& options) {
     }
     figures.roundsTakenAgain = rounds.takenAgain();
     figures.roundsCutShort = rounds.cutShort();
+    return figures;
+}
+
+FramesFigures measureFrames(PassBench& passes, int passSeconds, int repeats,
+                            const std::function<void(const RepeatFrames&)>& eachRepeat) {
+    const std::int64_t until = secondsFromNow(kFramesSeconds * passSeconds);
+    Rounds rounds(passes, passSeconds, until);
+    FramesFigures figures;
+    for (int repeat = 0;
+         repeat < std::max(repeats, 1) && (repeat == 0 || ui::monotonicNanoseconds() < until);
+         ++repeat) {
+        const RepeatFrames frames = rounds.nextRepeat().frames;
+        figures.add(frames);
+        if (eachRepeat) {
+            eachRepeat(frames);
+        }
+    }
     return figures;
 }
 

@@ -7,6 +7,7 @@
 #include "bench/frames_at_scale.h"
 #include "bench/options.h"
 
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -37,5 +38,11 @@ struct PassFigures {
 // Repeats of rounds on `passes`, as many as `options` says or, by default, until min and median
 // of pass / step limit agree or the time runs out; each printed as a line once it is done.
 PassFigures measurePasses(PassBench& passes, const Options& options);
+
+// Repeats of rounds on `passes` for their frames alone: `repeats` of them, as far as the time
+// allows (the first one whatever it takes). What a child at another scale measures, and a run
+// over several scales at its own; each repeat goes to `eachRepeat` as it is done.
+FramesFigures measureFrames(PassBench& passes, int passSeconds, int repeats,
+                            const std::function<void(const RepeatFrames&)>& eachRepeat = {});
 
 } // namespace bench
