@@ -125,8 +125,10 @@ void PaintCounter::watch(QWidget* window) {
         paints_.emplace(widget, 0);
         widget->installEventFilter(this);
     }
+    // Out to a layout pixel around each: at a scale that is not whole, the display server's
+    // frames have the window paint a control's area out to whole device pixels.
     for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        controls_ += control->geometry();
+        controls_ += control->geometry().adjusted(-1, -1, 1, 1);
     }
     paints_.emplace(window, 0);
     window->installEventFilter(this);

@@ -47,6 +47,8 @@ private slots:
             << Paint::ToolkitRegion << QRegion(kLabel) << qint64{0};
         QTest::newRow("the label's rows drawn for the X server")
             << Paint::WindowIntoImage << QRegion(kLabel) << qint64{0};
+        QTest::newRow("the label's rows out to whole device pixels at 125 %, for the X server")
+            << Paint::WindowIntoImage << QRegion(kLabel.adjusted(0, 0, 0, 1)) << qint64{0};
         QTest::newRow("the label drawn for its Wayland sub-surface")
             << Paint::LabelAloneIntoImage << QRegion() << qint64{0};
         QTest::newRow("a picture drawn once into a buffer the display server keeps")
