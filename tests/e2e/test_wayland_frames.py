@@ -6,9 +6,11 @@
 the result line are sub-surfaces of the window that the compositor shows over it; after the pass
 the toolkit paints the window again and they go. Screenshots taken during one pass show exactly
 one of the three pictures, the count over it, nothing else; after it, frame 2 and the score, and
-the window takes input again. Under a scale the compositor cannot take whole (1.5), the
-toolkit's own painting stays, the pictures smoothly scaled."""
+the window takes input again. At fractional scales (1.25, 1.5) the sub-surfaces cover the device
+pixels the toolkit paints the area into, and a look at frame 0 during the pass is the toolkit's
+own painting of it before the pass, pixel for pixel, but for the count's ink."""
 
+import math
 import os
 import sys
 import time
@@ -86,6 +88,15 @@ class Window:
         """A box in layout pixels of the window, on the screen."""
         return (*self.at((left, top)), *self.at((right, bottom)))
 
+    def covering_box(self, left, top, right, bottom):
+        """The device pixels a box in layout pixels touches, within the window, on the
+        screen: where the toolkit paints what lies in it."""
+        width, height = (round(side * self.factor) for side in CLIENT)
+        x, y = self.origin
+        return (x + math.floor(left * self.factor), y + math.floor(top * self.factor),
+                x + min(math.ceil(right * self.factor), width),
+                y + min(math.ceil(bottom * self.factor), height))
+
     def picture_area(self, screen):
         x, y = self.origin
         return np.asarray(screen.crop((x, y, x + self.side, y + self.side)), dtype=np.int16)
@@ -154,10 +165,13 @@ class PassFrames:
                                (x, y, x + self.window.side, y + self.window.side))
         return before
 
-    def watch_pass(self, name, before):
+    def watch_pass(self, name, before, painted=None):
         """Screenshots of the running pass, at least SHOTS_PER_PASS of them and until two
-        different pictures have shown; each checked as it is taken. Yields the pictures shown."""
+        different pictures have shown; each checked as it is taken. Yields the pictures shown.
+        painted: the screen as the toolkit painted frame 0 with the result line empty, to which
+        a look at frame 0 is compared; with it, the looks go on until frame 0 has shown."""
         shown = []
+        self.painted = painted
         # The counts shown from a moment after the start on: the count goes on advancing, not
         # only in the pass's first frames.
         counts = set()
@@ -168,9 +182,10 @@ class PassFrames:
             shown.append(self.check_frame(screen, before, f"{name}-{len(shown)}"))
             if time.monotonic() >= settled:
                 counts.add(self.window.count_ink(screen, shown[-1]).tobytes())
-            return len(shown) >= SHOTS_PER_PASS and len(set(shown)) >= 2 and len(counts) >= 2
-        wait_until(look, 10, "two different pictures and two different counts to show during the"
-                   " pass", interval=0.02)
+            return (len(shown) >= SHOTS_PER_PASS and len(set(shown)) >= 2 and len(counts) >= 2
+                    and (painted is None or 0 in shown))
+        wait_until(look, 10, "two different pictures and two different counts (and frame 0,"
+                   " where it is compared) to show during the pass", interval=0.02)
         return shown
 
     def check_frame(self, screen, before, name):
@@ -191,6 +206,8 @@ class PassFrames:
             save(screen, SHOTS, f"{name}-screen")
             self.fail(f"the result line is {ink} dark pixels in a box of {inked_area}: a band,"
                       f" not a count over the picture: {name}-screen.png")
+        if number == 0 and self.painted is not None:
+            self.check_against_toolkit(screen, self.painted, inked, name)
         if window.exact:
             # The dark text alone over the picture: it only darkens it, and no pixel beside its
             # glyphs differs from it.
@@ -208,6 +225,30 @@ class PassFrames:
             self.assertFalse(differs(screen.crop(column), before.crop(column)),
                              f"the window's last column changed during the pass: {name}")
         return number
+
+    def check_against_toolkit(self, screen, painted, inked, name):
+        """Frame 0 during the pass against the toolkit's painting of it before the pass (frame
+        0, the result line empty): the same pixels over the whole picture area, the window's
+        last column and the result line's rows with it, but for the count's ink (and the pixel
+        around it, where the compositor's blending of the text may round otherwise than the
+        toolkit's). A picture moved by a fraction of a pixel, or scaled afresh, differs all
+        over."""
+        window = self.window
+        left, top, right, bottom = window.covering_box(0, 0, CLIENT[0], PICTURE_SIDE)
+        shown = np.asarray(screen.crop((left, top, right, bottom)), dtype=np.int16)
+        toolkit = np.asarray(painted.crop((left, top, right, bottom)), dtype=np.int16)
+        differing = np.abs(shown - toolkit).max(axis=-1) > 0
+        # The ink's box, from the result line's rows to the picture area's, grown by a pixel.
+        rows = window.label_rows[0] - (top - window.origin[1])
+        differing[max(rows + inked[1] - 1, 0): rows + inked[3] + 1,
+                  max(inked[0] - 1, 0): inked[2] + 1] = False
+        if differing.any():
+            save(screen, SHOTS, f"{name}-screen")
+            save(painted, SHOTS, f"{name}-before")
+        self.assertFalse(differing.any(),
+                         f"{int(differing.sum())} pixels of frame 0 outside the count's ink, in"
+                         f" {bounds(differing)} of the picture area, differ from the toolkit's"
+                         f" painting of it: {name}-screen.png against {name}-before.png")
 
 
 class WestonFrames(PassFrames):
@@ -239,8 +280,8 @@ class WestonFrames(PassFrames):
 
     def assert_frames_on_sub_surfaces(self):
         """The picture area and the result line are sub-surfaces, each where it belongs."""
-        expected = sorted([self.window.box(0, 0, CLIENT[0], PICTURE_SIDE),
-                           self.window.box(0, LABEL_ROWS[0], CLIENT[0], LABEL_ROWS[1])])
+        expected = sorted([self.window.covering_box(0, 0, CLIENT[0], PICTURE_SIDE),
+                           self.window.covering_box(0, LABEL_ROWS[0], CLIENT[0], LABEL_ROWS[1])])
         self.assertEqual(self.sub_surfaces(), expected,
                          "the pass's frames are not on sub-surfaces where they belong")
 
@@ -260,13 +301,10 @@ class FramesOnWestonTest(WestonFrames, unittest.TestCase):
 
     def check_mid_pass_frames(self, scale):
         self.start_program(scale)
+        # Before its first pass the window shows frame 0 and an empty result line.
         before = self.start_pass()
-        shown = self.watch_pass(f"weston-scale-{scale}-during", before)
-        if self.window.exact:
-            self.assert_frames_on_sub_surfaces()
-        else:
-            self.assertEqual(self.sub_surfaces(), [],
-                             "sub-surfaces under a scale the compositor cannot take whole")
+        shown = self.watch_pass(f"weston-scale-{scale}-during", before, painted=before)
+        self.assert_frames_on_sub_surfaces()
         save(self.window_picture(), SHOTS, f"weston-scale-{scale}-during")
         print(f"scale {scale}: pictures shown {shown}")
         self.assertIsNone(self.program.poll(), "the program ended during the pass")
@@ -277,8 +315,21 @@ class FramesOnWestonTest(WestonFrames, unittest.TestCase):
     def test_at_scale_2_the_frames_show_the_twice_size_pictures_pixel_for_pixel(self):
         self.check_mid_pass_frames("2")
 
-    def test_at_scale_1_5_the_toolkit_paints_the_frames_scaled(self):
-        self.check_mid_pass_frames("1.5")
+
+# The fractional scale factors a pass is looked at under on weston: the picture area and the
+# result line are not on whole device pixels (225 × 1.25 is 281.25).
+FRACTIONAL_SCALES = ("1.25", "1.5")
+
+
+def _check_at(scale):
+    def test(self):
+        self.check_mid_pass_frames(scale)
+    return test
+
+
+for _scale in FRACTIONAL_SCALES:
+    setattr(FramesOnWestonTest, f"test_at_scale_{_scale.replace('.', '_')}_the_frames_show_as_the"
+            "_toolkit_paints_them", _check_at(_scale))
 
 
 class AfterThePassOnWestonTest(WestonFrames, unittest.TestCase):

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unistd.h>
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 
 namespace ui::detail {
@@ -35,10 +36,29 @@ wl_surface* toolkitSurface(const QWidget& window) {
                : nullptr;
 }
 
-// Whether `length` layout pixels make whole device pixels and whole pixels of the surface.
-bool whole(int length, qreal scale, int bufferScale) {
-    const qreal pixels = length * scale;
-    return pixels == std::round(pixels) && static_cast<int>(pixels) % bufferScale == 0;
+// `value` rounded down, or up, to a multiple of `step`.
+int downTo(int value, int step) {
+    return value - ((value % step) + step) % step;
+}
+int upTo(int value, int step) {
+    return downTo(value + step - 1, step);
+}
+
+// The device pixels that `area` (layout pixels) covers at `scale`, any part of them: those the
+// toolkit paints the area into.
+QRect devicePixels(QRect area, qreal scale) {
+    const QPoint topLeft(static_cast<int>(std::floor(area.x() * scale)),
+                         static_cast<int>(std::floor(area.y() * scale)));
+    const QPoint end(static_cast<int>(std::ceil((area.x() + area.width()) * scale)),
+                     static_cast<int>(std::ceil((area.y() + area.height()) * scale)));
+    return {topLeft, end - QPoint(1, 1)};
+}
+
+// Whether the layout pixel `point` falls on the corner of a device pixel.
+bool onDevicePixel(QPoint point, qreal scale) {
+    const qreal x = point.x() * scale;
+    const qreal y = point.y() * scale;
+    return x == std::floor(x) && y == std::floor(y);
 }
 
 } // namespace
@@ -50,6 +70,65 @@ WaylandFrames::Buffer::~Buffer() {
     if (memory != nullptr) {
         munmap(memory, bytes);
     }
+}
+
+struct WaylandFrames::WindowPixels {
+    qreal scale;     // device pixels to a layout pixel
+    int bufferScale; // device pixels to a surface pixel, where it is whole; else 0
+    QSize surface;   // the window surface's size, in its own coordinates
+    QSize devices;   // its buffer's size: the window's device pixels
+    QPoint client;   // the client area's first device pixel, inside the toolkit's decorations
+};
+
+std::optional<WaylandFrames::Place> WaylandFrames::placeFor(QRect area,
+                                                            const WindowPixels& window) {
+    // The area's first pixel is drawn as the toolkit draws it only where both start on the same
+    // device pixel: the toolkit draws it at its fraction of a pixel, the frames at none.
+    if (!onDevicePixel(area.topLeft(), window.scale)) {
+        return std::nullopt;
+    }
+    QRect pixels = devicePixels(area, window.scale).translated(window.client);
+    Place place;
+    if (window.bufferScale > 0) {
+        // A surface of its own size, on whole surface pixels: the device pixels it covers
+        // rounded out to them, within the window.
+        const int step = window.bufferScale;
+        if (pixels.x() % step != 0 || pixels.y() % step != 0) {
+            return std::nullopt;
+        }
+        pixels.setRight(upTo(pixels.right() + 1, step) - 1);
+        pixels.setBottom(upTo(pixels.bottom() + 1, step) - 1);
+        pixels &= QRect(QPoint(0, 0), window.devices);
+        place.position = pixels.topLeft() / step;
+        place.buffer = pixels.size();
+        place.drawn = QRect(QPoint(0, 0), pixels.size());
+        place.origin = pixels.topLeft();
+        place.opaque = QRect(QPoint(0, 0), pixels.size() / step);
+    } else {
+        // As large as the window, its buffer scaled to the window's size as the toolkit's is.
+        pixels &= QRect(QPoint(0, 0), window.devices);
+        place.destination = window.surface;
+        place.buffer = window.devices;
+        place.drawn = pixels;
+        // The surface pixels that only its drawn part's pixels fall in.
+        const auto surfaceX = [&](int x, auto round) {
+            return static_cast<int>(
+                round(static_cast<qreal>(x) * window.surface.width() / window.devices.width()));
+        };
+        const auto surfaceY = [&](int y, auto round) {
+            return static_cast<int>(
+                round(static_cast<qreal>(y) * window.surface.height() / window.devices.height()));
+        };
+        const auto up = [](qreal value) { return std::ceil(value); };
+        const auto down = [](qreal value) { return std::floor(value); };
+        place.opaque = QRect(QPoint(surfaceX(pixels.x(), up), surfaceY(pixels.y(), up)),
+                             QPoint(surfaceX(pixels.right() + 1, down) - 1,
+                                    surfaceY(pixels.bottom() + 1, down) - 1));
+    }
+    if (place.drawn.isEmpty()) {
+        return std::nullopt;
+    }
+    return place;
 }
 
 std::unique_ptr<WaylandFrames> WaylandFrames::forWindow(QWidget& window, const Frame& frame) {
@@ -67,36 +146,51 @@ std::unique_ptr<WaylandFrames> WaylandFrames::forWindow(QWidget& window, const F
     if (display == nullptr || parent == nullptr || handle->handle() == nullptr) {
         return nullptr;
     }
-    const qreal ratio = window.devicePixelRatioF();
-    const qreal platformScale = handle->handle()->devicePixelRatio();
+    const QPlatformWindow& platform = *handle->handle();
+    const qreal platformScale = platform.devicePixelRatio();
     const int bufferScale = static_cast<int>(platformScale);
-    if (platformScale != bufferScale || bufferScale < 1) {
+    const bool fractional = platformScale != bufferScale;
+    if (bufferScale < 1) {
         return nullptr;
     }
+    // The toolkit's surface: its size in its own coordinates, with any decorations the toolkit
+    // draws on it, and its buffer, as the toolkit sizes it. Where the toolkit draws decorations
+    // into a buffer that a viewport scales, where its client area starts is its own rounding.
+    const QMargins margins = platform.frameMargins();
+    if (fractional && !margins.isNull()) {
+        return nullptr;
+    }
+    const QSize surface = platform.geometry().size().grownBy(margins);
+    WindowPixels pixels{.scale = window.devicePixelRatioF(),
+                        .bufferScale = fractional ? 0 : bufferScale,
+                        .surface = surface,
+                        .devices =
+                            fractional ? QSize(surface) * platformScale : surface * bufferScale,
+                        .client = QPoint(margins.left(), margins.top()) * bufferScale};
     QRect area(QPoint(0, 0), frame.picture->deviceIndependentSize().toSize());
     for (const QRect& rect : frame.labels) {
-        if (!whole(rect.x(), ratio, bufferScale) || !whole(rect.y(), ratio, bufferScale) ||
-            !whole(rect.width(), ratio, bufferScale) || !whole(rect.height(), ratio, bufferScale)) {
-            return nullptr;
-        }
         area |= rect;
     }
-    if (!whole(area.width(), ratio, bufferScale) || !whole(area.height(), ratio, bufferScale)) {
-        return nullptr;
-    }
-    // The window's client area starts inside any decorations the toolkit draws on the surface.
-    const QMargins margins = handle->frameMargins();
-    std::unique_ptr<WaylandFrames> frames(
-        new WaylandFrames(display, parent, ratio, bufferScale, ratio / bufferScale,
-                          area.translated(margins.left(), margins.top())));
-    if (!frames->bind()) {
-        return nullptr;
-    }
-    frames->makeSurface(frames->area_, true, frames->pictureSurface_, frames->pictureSubsurface_);
+    const std::optional<Place> picturePlace = placeFor(area, pixels);
+    std::vector<Place> labelPlaces;
     for (const QRect& rect : frame.labels) {
-        Label& label = frames->labels_.emplace_back();
-        label.area = rect.translated(margins.left(), margins.top());
-        frames->makeSurface(label.area, false, label.surface, label.subsurface);
+        const std::optional<Place> place = placeFor(rect, pixels);
+        if (!place) {
+            return nullptr;
+        }
+        labelPlaces.push_back(*place);
+    }
+    if (!picturePlace) {
+        return nullptr;
+    }
+    std::unique_ptr<WaylandFrames> frames(
+        new WaylandFrames(display, parent, pixels.scale, fractional ? 1 : bufferScale, area));
+    if (!frames->bind() || (fractional && frames->viewporter_ == nullptr)) {
+        return nullptr;
+    }
+    frames->makeSurface(frames->picture_, *picturePlace, true);
+    for (const Place& place : labelPlaces) {
+        frames->makeSurface(frames->labels_.emplace_back().surface, place, false);
     }
     // The new surfaces and their places are the window surface's state: they take effect when
     // it is committed, with what the toolkit last put there.
@@ -105,26 +199,19 @@ std::unique_ptr<WaylandFrames> WaylandFrames::forWindow(QWidget& window, const F
 }
 
 WaylandFrames::WaylandFrames(wl_display* display, wl_surface* parent, qreal scale, int bufferScale,
-                             qreal surfaceScale, QRect area)
+                             QRect pictureArea)
     : display_(display), parent_(parent), scale_(scale), bufferScale_(bufferScale),
-      surfaceScale_(surfaceScale), area_(area) {}
+      pictureArea_(pictureArea) {}
 
 WaylandFrames::~WaylandFrames() {
     for (Label& label : labels_) {
         label.buffers.clear();
-        if (label.subsurface != nullptr) {
-            wl_subsurface_destroy(label.subsurface);
-        }
-        if (label.surface != nullptr) {
-            wl_surface_destroy(label.surface);
-        }
+        destroySurface(label.surface);
     }
     pictures_.clear();
-    if (pictureSubsurface_ != nullptr) {
-        wl_subsurface_destroy(pictureSubsurface_);
-    }
-    if (pictureSurface_ != nullptr) {
-        wl_surface_destroy(pictureSurface_);
+    destroySurface(picture_);
+    if (viewporter_ != nullptr) {
+        wp_viewporter_destroy(viewporter_);
     }
     if (shm_ != nullptr) {
         wl_shm_destroy(shm_);
@@ -164,6 +251,9 @@ bool WaylandFrames::bind() {
                 } else if (named == wl_shm_interface.name) {
                     frames.shm_ =
                         static_cast<wl_shm*>(wl_registry_bind(globals, name, &wl_shm_interface, 1));
+                } else if (named == wp_viewporter_interface.name) {
+                    frames.viewporter_ = static_cast<wp_viewporter*>(
+                        wl_registry_bind(globals, name, &wp_viewporter_interface, 1));
                 }
             },
         .global_remove = [](void*, wl_registry*, std::uint32_t) {},
@@ -174,29 +264,46 @@ bool WaylandFrames::bind() {
     return answered && compositor_ != nullptr && subcompositor_ != nullptr && shm_ != nullptr;
 }
 
-void WaylandFrames::makeSurface(QRect area, bool opaque, wl_surface*& surface,
-                                wl_subsurface*& subsurface) {
-    surface = wl_compositor_create_surface(compositor_);
-    subsurface = wl_subcompositor_get_subsurface(subcompositor_, surface, parent_);
-    wl_subsurface_set_position(subsurface, static_cast<std::int32_t>(area.x() * surfaceScale_),
-                               static_cast<std::int32_t>(area.y() * surfaceScale_));
-    wl_subsurface_set_desync(subsurface);
-    wl_surface_set_buffer_scale(surface, bufferScale_);
+void WaylandFrames::makeSurface(Surface& made, const Place& place, bool opaque) {
+    made.place = place;
+    made.surface = wl_compositor_create_surface(compositor_);
+    made.subsurface = wl_subcompositor_get_subsurface(subcompositor_, made.surface, parent_);
+    wl_subsurface_set_position(made.subsurface, place.position.x(), place.position.y());
+    wl_subsurface_set_desync(made.subsurface);
+    wl_surface_set_buffer_scale(made.surface, bufferScale_);
+    if (!place.destination.isEmpty()) {
+        made.viewport = wp_viewporter_get_viewport(viewporter_, made.surface);
+        wp_viewport_set_destination(made.viewport, place.destination.width(),
+                                    place.destination.height());
+    }
     // Input goes through to the window underneath, which the toolkit knows.
     wl_region* none = wl_compositor_create_region(compositor_);
-    wl_surface_set_input_region(surface, none);
+    wl_surface_set_input_region(made.surface, none);
     wl_region_destroy(none);
     if (opaque) {
-        wl_region* all = wl_compositor_create_region(compositor_);
-        wl_region_add(all, 0, 0, static_cast<std::int32_t>(area.width() * surfaceScale_),
-                      static_cast<std::int32_t>(area.height() * surfaceScale_));
-        wl_surface_set_opaque_region(surface, all);
-        wl_region_destroy(all);
+        wl_region* covered = wl_compositor_create_region(compositor_);
+        wl_region_add(covered, place.opaque.x(), place.opaque.y(), place.opaque.width(),
+                      place.opaque.height());
+        wl_surface_set_opaque_region(made.surface, covered);
+        wl_region_destroy(covered);
     }
 }
 
-template <typename Kind> std::unique_ptr<Kind> WaylandFrames::newBuffer(QSize size, bool opaque) {
-    const QSize pixels = (QSizeF(size) * scale_).toSize();
+void WaylandFrames::destroySurface(Surface& surface) {
+    if (surface.viewport != nullptr) {
+        wp_viewport_destroy(surface.viewport);
+    }
+    if (surface.subsurface != nullptr) {
+        wl_subsurface_destroy(surface.subsurface);
+    }
+    if (surface.surface != nullptr) {
+        wl_surface_destroy(surface.surface);
+    }
+}
+
+template <typename Kind>
+std::unique_ptr<Kind> WaylandFrames::newBuffer(const Place& place, bool opaque) {
+    const QSize pixels = place.buffer;
     const int stride = pixels.width() * 4;
     auto made = std::make_unique<Kind>();
     made->bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(pixels.height());
@@ -226,8 +333,11 @@ template <typename Kind> std::unique_ptr<Kind> WaylandFrames::newBuffer(QSize si
         };
         wl_buffer_add_listener(made->buffer, &listener, made.get());
     }
-    made->image = QImage(static_cast<uchar*>(made->memory), pixels.width(), pixels.height(), stride,
-                         opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // Its pixels begin clear: a buffer drawn in part is clear around what is drawn.
+    made->image =
+        QImage(static_cast<uchar*>(made->memory) + place.drawn.y() * stride + place.drawn.x() * 4,
+               place.drawn.width(), place.drawn.height(), stride,
+               opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     made->image.setDevicePixelRatio(scale_);
     return made;
 }
@@ -239,14 +349,21 @@ WaylandFrames::PictureBuffer* WaylandFrames::pictureBuffer(const Frame& frame) {
             return known.get();
         }
     }
-    std::unique_ptr<PictureBuffer> made = newBuffer<PictureBuffer>(area_.size(), true);
+    // Opaque where it covers its surface whole; else clear around the area.
+    const Place& place = picture_.place;
+    std::unique_ptr<PictureBuffer> made =
+        newBuffer<PictureBuffer>(place, place.drawn.size() == place.buffer);
     if (made == nullptr) {
         return nullptr;
     }
     made->cacheKey = key;
-    // Drawn once: the window's picture and what lies around it, without the labels.
+    // Drawn once: the window's picture and what lies around it, without the labels, over every
+    // device pixel the area touches.
     frame.painter.paintArea(
-        made->image, QRect(QPoint(0, 0), made->image.deviceIndependentSize().toSize()), false);
+        made->image,
+        QRect(pictureArea_.topLeft(),
+              QRectF(QPointF(0, 0), made->image.deviceIndependentSize()).toAlignedRect().size()),
+        false);
     return pictures_.emplace_back(std::move(made)).get();
 }
 
@@ -261,15 +378,17 @@ WaylandFrames::LabelBuffer* WaylandFrames::freeBuffer(Label& label) {
     if (label.buffers.size() == kBuffersPerLabel) {
         return nullptr;
     }
-    std::unique_ptr<LabelBuffer> made = newBuffer<LabelBuffer>(label.area.size(), false);
+    std::unique_ptr<LabelBuffer> made = newBuffer<LabelBuffer>(label.surface.place, false);
     return made != nullptr ? label.buffers.emplace_back(std::move(made)).get() : nullptr;
 }
 
-void WaylandFrames::attach(wl_surface* surface, Buffer& buffer, QRect changed) {
+QRect WaylandFrames::inBuffer(QRect area, const Place& place) const {
+    return devicePixels(area, scale_).translated(-place.origin).intersected(place.drawn);
+}
+
+void WaylandFrames::attach(wl_surface* surface, Buffer& buffer, QRect damaged) {
     wl_surface_attach(surface, buffer.buffer, 0, 0);
-    const QRect pixels((QRectF(changed).topLeft() * scale_).toPoint(),
-                       (QSizeF(changed.size()) * scale_).toSize());
-    wl_surface_damage_buffer(surface, pixels.x(), pixels.y(), pixels.width(), pixels.height());
+    wl_surface_damage_buffer(surface, damaged.x(), damaged.y(), damaged.width(), damaged.height());
     wl_surface_commit(surface);
 }
 
@@ -283,8 +402,8 @@ bool WaylandFrames::present(const Frame& frame) {
         if (buffer == nullptr) {
             return false;
         }
-        const QRect whole(QPoint(0, 0), area_.size());
-        attach(pictureSurface_, *buffer, first ? whole : frame.pictureChange.intersected(whole));
+        attach(picture_.surface, *buffer,
+               first ? picture_.place.drawn : inBuffer(frame.pictureChange, picture_.place));
         pictureShown_ = true;
     }
     for (std::size_t index = 0; index < labels_.size(); ++index) {
@@ -308,17 +427,17 @@ void WaylandFrames::showLabel(const Frame& frame, std::size_t index) {
     }
     buffer->image.fill(Qt::transparent);
     frame.painter.paintLabel(buffer->image, index);
-    attach(label.surface, *buffer, QRect(QPoint(0, 0), label.area.size()));
+    attach(label.surface.surface, *buffer, label.surface.place.drawn);
     buffer->held = true;
     label.owed = false;
 }
 
 void WaylandFrames::handBack() {
-    wl_surface_attach(pictureSurface_, nullptr, 0, 0);
-    wl_surface_commit(pictureSurface_);
+    wl_surface_attach(picture_.surface, nullptr, 0, 0);
+    wl_surface_commit(picture_.surface);
     for (Label& label : labels_) {
-        wl_surface_attach(label.surface, nullptr, 0, 0);
-        wl_surface_commit(label.surface);
+        wl_surface_attach(label.surface.surface, nullptr, 0, 0);
+        wl_surface_commit(label.surface.surface);
     }
     pictureShown_ = false;
     wl_display_flush(display_);
