@@ -12,13 +12,14 @@ own painting of it before the pass, pixel for pixel, but for the count's ink."""
 
 import math
 import os
+import re
 import sys
 import time
 import unittest
 from pathlib import Path
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageChops
 
 sys.path.insert(0, str(Path(__file__).parent))
 from a11y import ACCESSIBLE_ENV, AccessibilityBus, ReadOut  # noqa: E402
@@ -448,6 +449,173 @@ class FramesOnMutterTest(FramesOnOtherCompositors, unittest.TestCase):
 class FramesOnKWinTest(FramesOnOtherCompositors, unittest.TestCase):
     SESSION = KWinSession
     NAME = "kwin"
+
+
+# The requests the program made and the events it took, as libwayland-client prints them under
+# WAYLAND_DEBUG: object#id.message(arguments), a request after "->".
+_MESSAGE = re.compile(r"(?P<request>-> )?(?P<interface>\w+)#(?P<id>\d+)\.(?P<message>\w+)"
+                      r"\((?P<arguments>.*)\)\s*$")
+_OBJECT = re.compile(r"(?:new id )?(\w+)#(\d+)")
+
+
+def wayland_messages(log):
+    """The messages in a WAYLAND_DEBUG log: (request or not, object, message, arguments), each
+    object as interface#id and each argument as printed."""
+    for line in log.splitlines():
+        if found := _MESSAGE.search(line):
+            arguments = [argument.strip() for argument in found["arguments"].split(",")] \
+                if found["arguments"] else []
+            yield (bool(found["request"]), f"{found['interface']}#{found['id']}",
+                   found["message"], arguments)
+
+
+class WindowSurfaces:
+    """What the program asked of the compositor for its window's surfaces, read from its
+    WAYLAND_DEBUG log: the surfaces' sub-surfaces, their viewports' sizes, the sizes of the
+    buffers attached to each surface, and the fractional scale the compositor told."""
+
+    def __init__(self, log):
+        self.parents = {}      # sub-surface's surface -> its parent surface
+        self.destinations = {}  # surface -> its viewport's destination, as last set
+        self.attached = {}     # surface -> sizes of the buffers attached to it, in order
+        self.scales = []       # the preferred fractional scales told, in 120ths
+        buffers = {}
+        viewports = {}
+        for request, target, message, arguments in wayland_messages(log):
+            objects = [_OBJECT.fullmatch(argument) for argument in arguments]
+            names = [f"{found[1]}#{found[2]}" if found else None for found in objects]
+            if request and message == "get_subsurface":
+                self.parents[names[1]] = names[2]
+            elif request and message == "get_viewport":
+                viewports[names[0]] = names[1]
+            elif request and message == "set_destination" and target in viewports:
+                self.destinations[viewports[target]] = tuple(int(v) for v in arguments)
+            elif request and message == "create_buffer":
+                buffers[names[0]] = (int(arguments[2]), int(arguments[3]))
+            elif request and message == "attach" and names and names[0] in buffers:
+                self.attached.setdefault(target, []).append(buffers[names[0]])
+            elif not request and message == "preferred_scale":
+                self.scales.append(int(arguments[0]))
+
+
+class FramesAtKWinsFractionalScaleTest(PassFrames, unittest.TestCase):
+    """KWin 6 tells its clients its screen's fractional scale; the toolkit then draws its window
+    in device pixels (281 x 321 at 1.25) that a viewport scales to the window's size (225 x
+    257), and KWin shows that buffer by its nearest pixels, a column and a row of it twice
+    here and there. A pass's frames go by sub-surfaces as large as the window, each scaled by a
+    viewport of its own the same way (the program's Wayland log says so), and a look at frame 0
+    during the pass is the toolkit's own painting of the window before it, pixel for pixel, but
+    for the count's ink: a sub-surface of another size or place would show other pixels twice."""
+
+    def check_at(self, scale):
+        factor = float(scale)
+        self.session = KWinSession(scale=scale).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.park()
+        bare = self.session.screenshot("bare")
+        self.program = self.session.start(BINARY, env={"WAYLAND_DEBUG": "client"})
+        size = tuple(round(side * factor) for side in CLIENT)
+
+        def window_box():
+            box = ImageChops.difference(self.session.screenshot("find"), bare).getbbox()
+            if box is None or abs(box[2] - box[0] - size[0]) > 1 \
+                    or abs(box[3] - box[1] - size[1]) > 1:
+                return None
+            return box
+        wait_until(window_box, 30, f"the main window, {size[0]} x {size[1]}, to show",
+                   interval=0.2)
+        self.session.wait_settled()
+        box = window_box()
+        painted = self.session.screenshot("painted")
+        # The rows of the picture area the toolkit's buffer has above START, whichever of them
+        # KWin shows twice; and the result line's rows, a row more each side.
+        area = (box[0], box[1], box[2], box[1] + math.floor(PICTURE_SIDE * factor))
+        label_top = math.floor(LABEL_ROWS[0] * factor) - 1
+        label_bottom = math.ceil(LABEL_ROWS[1] * factor) + 1
+        toolkit = np.asarray(painted.crop(area), dtype=np.int16)
+
+        self.session.click(box[0] + round(ON_START[0] * factor),
+                           box[1] + round(ON_START[1] * factor))
+        self.park()
+        wait_for_pass_to_start(lambda: self.session.screenshot("pass"), painted, area)
+        looks = {"frame 0": 0, "others": 0}
+        least_outside = [None]
+
+        def look():
+            screen = self.session.screenshot("during")
+            shown = np.asarray(screen.crop(area), dtype=np.int16)
+            differing = np.abs(shown - toolkit).max(axis=-1) > 0
+            outside = differing.copy()
+            outside[label_top:label_bottom] = False
+            if outside.any():
+                # Another picture, or frame 0 not as the toolkit paints it.
+                looks["others"] += 1
+                count = int(outside.sum())
+                least_outside[0] = count if least_outside[0] is None \
+                    else min(count, least_outside[0])
+                return False
+            ink = (toolkit - shown).max(axis=-1) > INK_DIFFERENCE
+            inked = bounds(ink)
+            if inked is None or int(ink.sum()) < MIN_COUNT_INK * factor ** 2:
+                save(screen, SHOTS, f"kwin-{scale}-during-screen")
+                self.fail(f"frame 0 shows no count during the pass: kwin-{scale}-during-screen"
+                          ".png")
+            beside = differing.copy()
+            beside[inked[1] - 1: inked[3] + 1, max(inked[0] - 1, 0): inked[2] + 1] = False
+            if beside.any():
+                save(screen, SHOTS, f"kwin-{scale}-during-screen")
+                save(painted, SHOTS, f"kwin-{scale}-painted")
+            self.assertFalse(beside.any(), f"{int(beside.sum())} pixels of frame 0 beside the"
+                             f" count's ink (at {inked}), in {bounds(beside)}, differ from the"
+                             f" toolkit's painting: kwin-{scale}-during-screen.png against"
+                             f" kwin-{scale}-painted.png")
+            looks["frame 0"] += 1
+            return looks["frame 0"] >= 2 and looks["others"] >= 2
+
+        try:
+            wait_until(look, 10, "two looks at frame 0 and two at other pictures during the"
+                       " pass", interval=0.02)
+        except AssertionError:
+            save(self.session.screenshot("during"), SHOTS, f"kwin-{scale}-during-screen")
+            save(painted, SHOTS, f"kwin-{scale}-painted")
+            raise AssertionError(
+                f"seen {looks}; the fewest pixels outside the result line that differed from"
+                f" the toolkit's frame 0: {least_outside[0]} (kwin-{scale}-during-screen.png,"
+                f" kwin-{scale}-painted.png)") from None
+        print(f"scale {scale}: looks {looks}")
+        self.assertIsNone(self.program.poll(), "the program ended during the pass")
+        self.check_surfaces(scale)
+
+    def check_surfaces(self, scale):
+        surfaces = WindowSurfaces(self.session.program_stderr())
+        self.assertIn(round(float(scale) * 120), surfaces.scales,
+                      f"KWin told the program no fractional scale of {scale}")
+        self.assertEqual(len(surfaces.parents), 2, "the picture area and the result line are"
+                         f" not sub-surfaces of their own: {surfaces.parents}")
+        windows = set(surfaces.parents.values())
+        self.assertEqual(len(windows), 1, f"sub-surfaces of several surfaces: {surfaces.parents}")
+        window = windows.pop()
+        toolkit_buffers = set(surfaces.attached.get(window, []))
+        self.assertEqual(len(toolkit_buffers), 1,
+                         f"the toolkit's buffers for the window: {toolkit_buffers}")
+        print(f"sub-surfaces {surfaces.parents}, scaled to {surfaces.destinations}, buffers"
+              f" {toolkit_buffers}")
+        for surface in surfaces.parents:
+            self.assertEqual(surfaces.destinations.get(surface), CLIENT,
+                             f"{surface}, a sub-surface of the window, is not scaled to its size")
+            attached = surfaces.attached.get(surface, [])
+            self.assertGreaterEqual(len(attached), 2,
+                                    f"{surface}, a sub-surface, showed no frames of the pass")
+            self.assertEqual(set(attached), toolkit_buffers,
+                             f"{surface}'s buffers are not the size of the toolkit's")
+
+
+# The fractional scales KWin is set to: the window's 225 x 257 pixels become 281.25 x 321.25 and
+# 337.5 x 385.5 of them.
+for _scale in FRACTIONAL_SCALES:
+    setattr(FramesAtKWinsFractionalScaleTest,
+            f"test_at_scale_{_scale.replace('.', '_')}_the_frames_show_as_the_toolkit_paints_them",
+            lambda self, scale=_scale: self.check_at(scale))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ Wayland tells a client nothing about other windows. Under weston the tests read 
 (its debug protocol) for where each window is, its title and the stacking order; under mutter
 they find the windows by their pictures on the screen."""
 
+import json
 import re
 import shutil
 import socket
@@ -294,13 +295,32 @@ def _accepts(path):
 
 class KWinSession(XSession):
     """KWin (Plasma's compositor) nested in Xvfb, with a session bus of its own. Use as a
-    context manager. Like mutter it tells a client nothing of its windows."""
+    context manager. Like mutter it tells a client nothing of its windows.
+    scale: the scale of KWin's screen (a fraction of device pixels a pixel, as a desktop's
+    settings give it), told to its clients that take fractional scales (KWin 6)."""
 
-    def __init__(self, width=1024, height=768, extra_env=None):
+    def __init__(self, width=1024, height=768, extra_env=None, scale=None):
         super().__init__(width, height, window_manager=False, extra_env=extra_env)
+        self.scale = scale
+
+    def write_output_config(self):
+        """KWin 6's record of its screen's settings, as it keeps them between sessions: its one
+        output, the nested window (X11-0), at the session's scale."""
+        config = self.scratch / ".config" / "kwinoutputconfig.json"
+        config.parent.mkdir(parents=True, exist_ok=True)
+        config.write_text(json.dumps([
+            {"name": "outputs", "data": [{
+                "connectorName": "X11-0", "scale": float(self.scale),
+                "mode": {"width": self.width, "height": self.height, "refreshRate": 60000}}]},
+            {"name": "setups", "data": [{"lidClosed": False, "outputs": [{
+                "enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0},
+                "priority": 0}]}]},
+        ]))
 
     def start_servers(self):
         super().start_servers()
+        if self.scale is not None:
+            self.write_output_config()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
         # Debian gives the binary file capabilities, which a sandbox without them refuses to
         # run; a copy has none, and KWin wants its own name.
