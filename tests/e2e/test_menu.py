@@ -68,21 +68,25 @@ class MenuSteps:
     def wait_closed(self, wid):
         wait_until(lambda: wid not in self.visible_windows(), 10, "the version window to close")
 
-    def version_window_drawn(self, origin):
+    def version_window_drawn(self, origin, scale=1):
         """A screenshot once the version window shows the banner around its label and button,
-        the label's peach patch and something on the button."""
+        the label's peach patch and something on the button; at a scale of 2, all of it twice
+        the size, the banner the twice-size render pixel for pixel."""
         shot = self.session.screenshot("version-window")
         x, y = origin
-        client = shot.crop((x, y, x + VERSION_CLIENT[0], y + VERSION_CLIENT[1]))
-        banner = Image.open(ASSETS / "version_banner.png").convert("RGB").crop(
-            (0, 0) + VERSION_CLIENT)
+        client = shot.crop((x, y, x + VERSION_CLIENT[0] * scale, y + VERSION_CLIENT[1] * scale))
+        banner = Image.open(ASSETS / ("version_banner@2x.png" if scale == 2 else
+                                      "version_banner.png")).convert("RGB")
+
+        def scaled(box):
+            return tuple(v * scale for v in box)
         for box in [(0, 0, 197, 48), (100, 48, 150, 119), (0, 75, 150, 88)]:
-            if differs(client.crop(box), banner.crop(box)):
+            if differs(client.crop(scaled(box)), banner.crop(scaled(box))):
                 return None
-        label = client.crop(VERSION_LABEL)
-        if label.getpixel((0, 0)) != PEACH or label.getpixel((80, 24)) != PEACH:
+        label = client.crop(scaled(VERSION_LABEL))
+        if label.getpixel((0, 0)) != PEACH or label.getpixel((80 * scale, 24 * scale)) != PEACH:
             return None
-        if not differs(client.crop(VERSION_BUTTON), banner.crop(VERSION_BUTTON)):
+        if not differs(client.crop(scaled(VERSION_BUTTON)), banner.crop(scaled(VERSION_BUTTON))):
             return None
         return shot
 

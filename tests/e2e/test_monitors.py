@@ -4,7 +4,11 @@
 
 """The program on a desktop of two monitors of different sizes (RandR monitors over one Xvfb
 screen): the main window opens centred on the monitor under the pointer, and the version window
-opens over the main window on whichever monitor the main window was dragged to."""
+opens over the main window on whichever monitor the main window was dragged to. With the
+monitors at different densities, each window moved across takes the size, the size hints and
+the pictures of the monitor it is on, the version window open or not."""
+
+import re
 
 import os
 import sys
@@ -14,9 +18,9 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
-from test_menu import ON_PICTURE, VERSION_CLIENT, MenuSteps  # noqa: E402
+from test_menu import ON_PICTURE, ON_START, VERSION_CLIENT, VERSION_OK, MenuSteps  # noqa: E402
 from xsession import (  # noqa: E402
-    BINARY, CLIENT, XSession, differs, save, wait_for_exit, wait_until)
+    BINARY, CLIENT, ProgramInXTestCase, XSession, differs, save, wait_for_exit, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -25,6 +29,10 @@ SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
 # primary one.
 SIDE_BY_SIDE = (3200, 1080, [("R", 1920, 1080, 1280, 0), ("L", 1280, 1024, 0, 0)])
 ONE_ABOVE_THE_OTHER = (1920, 2104, [("T", 1920, 1080, 0, 0), ("B", 1280, 1024, 320, 1080)])
+# The right monitor at twice the density of the left one.
+DENSITIES = {"QT_SCREEN_SCALE_FACTORS": "R=2;L=1"}
+RENDERS = {scale: Image.open(ASSETS / f"frame0{suffix}.png").convert("RGB")
+           for scale, suffix in ((1, ""), (2, "@2x"))}
 
 
 def monitor_box(monitor):
@@ -36,7 +44,25 @@ def inside(box, outer):
     return outer[0] <= box[0] and outer[1] <= box[1] and box[2] <= outer[2] and box[3] <= outer[3]
 
 
-class TwoMonitorsTest(MenuSteps, unittest.TestCase):
+def size_hints(session, wid):
+    """The smallest and the largest size the window's WM_NORMAL_HINTS allow."""
+    hints = session.property(wid, "WM_NORMAL_HINTS")
+    sizes = {}
+    for bound in ("minimum", "maximum"):
+        found = re.search(rf"program specified {bound} size: (\d+) by (\d+)", hints)
+        if found is None:
+            raise AssertionError(f"no {bound} size in window {wid:#x}'s {hints}")
+        sizes[bound] = (int(found[1]), int(found[2]))
+    return sizes["minimum"], sizes["maximum"]
+
+
+class TwoMonitorsSteps(MenuSteps):
+    """For a test case that opens its own sessions: a desktop of two monitors, the program on it,
+    its windows moved between them."""
+
+    def setUp(self):
+        pass  # each test opens the desktop it needs
+
     def open_session(self, desktop, extra_env=None):
         width, height, monitors = desktop
         self.session = XSession(width, height, monitors=monitors, extra_env=extra_env).__enter__()
@@ -56,6 +82,41 @@ class TwoMonitorsTest(MenuSteps, unittest.TestCase):
         self.program.terminate()
         wait_for_exit(self.program, 30)
 
+    def move_window(self, wid, to, size):
+        """Moves the window's client area to `to` (as the window manager takes the request) and
+        waits until it is `size` there."""
+        self.session.tool("xdotool", "windowmove", str(wid), *map(str, to), check=True)
+        wait_until(lambda: tuple(self.session.geometry(wid)[2:]) == size, 30,
+                   f"window {wid:#x} to be {size[0]}x{size[1]} at {to}")
+
+    def move_to(self, monitor, scale):
+        """Moves the window onto `monitor`, of `scale`, and waits for it to take its size there."""
+        x0, y0, _, _ = monitor_box(monitor)
+        self.session.tool("xdotool", "windowmove", str(self.wid), str(x0 + 300), str(y0 + 200),
+                          check=True)
+        size = (CLIENT[0] * scale, CLIENT[1] * scale)
+        wait_until(lambda: tuple(self.session.geometry(self.wid)[2:]) == size, 30,
+                   f"the window to be {size[0]}x{size[1]} on monitor {monitor[0]}")
+        return size
+
+    def assert_sized_for(self, wid, client, scale, what):
+        """The window is its layout's size at `scale`, and its size hints say so."""
+        size = (client[0] * scale, client[1] * scale)
+        self.assertEqual(tuple(self.session.geometry(wid)[2:]), size, f"{what}'s size")
+        self.assertEqual(size_hints(self.session, wid), (size, size), f"{what}'s size hints")
+
+    def main_window_shown(self, scale):
+        """A screenshot once the main window shows the picture made for `scale` pixel for pixel
+        and START drawn at its bottom, or None."""
+        x, y, width, height = self.session.geometry(self.wid)
+        shot = self.session.screenshot("main-window")
+        side = 224 * scale
+        if differs(shot.crop((x, y, x + side, y + side)), RENDERS[scale]):
+            return None
+        # START fills the bottom of the window, drawn: not the plain window behind it.
+        strip = shot.crop((x, y + side, x + width, y + height))
+        return shot if len(strip.getcolors(1 << 16) or []) > 8 else None
+
     def work_area_of(self, monitor):
         """The monitor's part of the desktop's work area."""
         left, top, width, height = self.session.work_area()
@@ -71,6 +132,8 @@ class TwoMonitorsTest(MenuSteps, unittest.TestCase):
         self.assertLessEqual(abs(x - (left + (right - left - width) // 2)), 1, where)
         self.assertLessEqual(abs(y - (top + (bottom - top - height) // 2)), 1, where)
 
+
+class TwoMonitorsTest(TwoMonitorsSteps, ProgramInXTestCase):
     def test_the_main_window_opens_centred_on_the_monitor_under_the_pointer(self):
         for name, desktop in {"side by side": SIDE_BY_SIDE,
                               "one above the other": ONE_ABOVE_THE_OTHER}.items():
@@ -114,16 +177,6 @@ class TwoMonitorsTest(MenuSteps, unittest.TestCase):
         return self.session.screenshot("moved-button").crop(
             (x, y + 224 * scale, x + width, y + height))
 
-    def move_to(self, monitor, scale):
-        """Moves the window onto `monitor`, of `scale`, and waits for it to take its size there."""
-        x0, y0, _, _ = monitor_box(monitor)
-        self.session.tool("xdotool", "windowmove", str(self.wid), str(x0 + 300), str(y0 + 200),
-                          check=True)
-        size = (CLIENT[0] * scale, CLIENT[1] * scale)
-        wait_until(lambda: tuple(self.session.geometry(self.wid)[2:]) == size, 30,
-                   f"the window to be {size[0]}x{size[1]} on monitor {monitor[0]}")
-        return size
-
     def test_moved_between_densities_the_window_takes_each_monitors_size(self):
         # A laptop at 200 % beside a monitor at 100 %: opened on the plain one and moved across
         # and back, the window is the size of its layout at each density and shows all of itself,
@@ -137,6 +190,7 @@ class TwoMonitorsTest(MenuSteps, unittest.TestCase):
         for monitor, scale in ((left, 1), (right, 2), (left, 1)):
             with self.subTest(monitor=monitor[0]):
                 width, height = self.move_to(monitor, scale)
+                self.assert_sized_for(self.wid, CLIENT, scale, "the main window")
                 shown = wait_until(
                     lambda: (lambda picture: picture if not differs(picture, renders[scale])
                              else None)(self.shown_picture(224 * scale)),
@@ -192,6 +246,62 @@ class TwoMonitorsTest(MenuSteps, unittest.TestCase):
                         main_y + main_height + 40)), SHOTS, "two-monitors-version-window")
         self.session.key("Escape")
         self.wait_closed(wid)
+        self.assertEqual(self.session.program_stderr(), "")
+
+    # Where each window goes on each monitor, clear of the other window wherever that is.
+    PLACES = {("main", "R"): (1400, 100), ("version", "R"): (2300, 400),
+              ("main", "L"): (100, 100), ("version", "L"): (600, 500)}
+    # Each window moved across in turn, the version window open: the monitor it goes to, and
+    # then the scale of the main window and of the version window.
+    MOVES_WITH_THE_VERSION_WINDOW = [
+        ("version", "R", 1, 2),
+        ("main", "R", 2, 2),
+        ("version", "L", 2, 1),
+        ("main", "L", 1, 1),
+        ("version", "R", 1, 2),
+    ]
+
+    def test_with_the_version_window_open_each_window_takes_its_monitors_density(self):
+        # The version window is modal: moved to either monitor, each window is the size of its
+        # layout at that monitor's density, says so in its size hints, and shows all of itself
+        # there pixel for pixel, the version window still in front; the main window still takes
+        # no click, and the version window's OK closes it where it now is.
+        self.open_session(SIDE_BY_SIDE, DENSITIES)
+        self.start_with_pointer_at((200, 200))
+        version = self.open_version_window()
+        wids = {"main": self.wid, "version": version}
+        clients = {"main": CLIENT, "version": VERSION_CLIENT}
+        for moved, monitor, main_scale, version_scale in self.MOVES_WITH_THE_VERSION_WINDOW:
+            with self.subTest(moved=moved, to=monitor):
+                scales = {"main": main_scale, "version": version_scale}
+                size = tuple(v * scales[moved] for v in clients[moved])
+                self.move_window(wids[moved], self.PLACES[(moved, monitor)], size)
+                for window, wid in wids.items():
+                    self.assert_sized_for(wid, clients[window], scales[window], f"the {window}"
+                                          f" window at {scales[window]}x")
+                wait_until(lambda: self.main_window_shown(main_scale), 10,
+                           f"the main window to show all of itself at {main_scale}x")
+                x, y = self.session.geometry(version)[:2]
+                shot = wait_until(lambda: self.version_window_drawn((x, y), version_scale), 10,
+                                  f"the version window to show all of itself at {version_scale}x")
+                for window, wid in wids.items():
+                    left, right, top, bottom = self.session.frame_extents(wid)
+                    wx, wy, width, height = self.session.geometry(wid)
+                    save(shot.crop((wx - left - 20, wy - top - 20, wx + width + right + 20,
+                                    wy + height + bottom + 20)), SHOTS,
+                         f"version-window-open-{moved}-moved-to-{monitor}-{window}")
+                stacking = self.session.property("root", "_NET_CLIENT_LIST_STACKING")
+                stacked = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", stacking)]
+                self.assertGreater(stacked.index(version), stacked.index(self.wid),
+                                   "the main window is stacked above the version window")
+                if (moved, monitor) == ("main", "R"):
+                    # START, twice the size, takes no click while the version window is open.
+                    self.session.click(*self.at((ON_START[0] * 2, ON_START[1] * 2),
+                                                self.session.geometry(self.wid)[:2]))
+                    self.assert_stays_still(1.0, "a pass started under the version window")
+        x, y = self.session.geometry(version)[:2]
+        self.session.click(*self.at((VERSION_OK[0] * 2, VERSION_OK[1] * 2), (x, y)))
+        self.wait_closed(version)
         self.assertEqual(self.session.program_stderr(), "")
 
 
