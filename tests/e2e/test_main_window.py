@@ -49,18 +49,20 @@ def ink_of_result_line(window):
     return drawn.histogram()[255]
 
 
-def read_result_line(window, name="result-line"):
+def read_result_line(window, name="result-line", scale=1):
     """The result line's text by OCR (Japanese model), from a picture of the window's client area
-    after a pass. Only the ink read is kept, where the window differs from frame 2 beneath: the
-    lines of the picture behind the text otherwise read as strokes of its characters. The
-    enlarged picture read is kept under the name given."""
-    box = (0, LABEL[1], PICTURE[2], LABEL[3])  # the picture's part: the last column is themed
+    after a pass, at a scale of 1 or 2. Only the ink read is kept, where the window differs from
+    frame 2 beneath: the lines of the picture behind the text otherwise read as strokes of its
+    characters. The enlarged picture read is kept under the name given."""
+    # The picture's part: the last column is themed.
+    box = tuple(v * scale for v in (0, LABEL[1], PICTURE[2], LABEL[3]))
     shown = window.convert("L").crop(box)
-    beneath = Image.open(ASSETS / "frame2.png").convert("L").crop(box)
+    beneath = Image.open(ASSETS / ("frame2@2x.png" if scale == 2 else "frame2.png")).convert(
+        "L").crop(box)
     drawn = ImageChops.difference(shown, beneath).point(lambda v: 255 if v > INK_DIFFERENCE else 0)
     ink = Image.new("L", shown.size, 255)
     ink.paste(shown, mask=drawn)
-    big = ink.resize((ink.width * 4, ink.height * 4), Image.LANCZOS)
+    big = ink.resize((ink.width * 4 // scale, ink.height * 4 // scale), Image.LANCZOS)
     path = SHOTS / f"{shot_name(name)}-ocr.png"
     big.save(path)
     # Only the characters a result line holds: a long score is narrowed to fit, and its

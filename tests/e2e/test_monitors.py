@@ -6,7 +6,8 @@
 screen): the main window opens centred on the monitor under the pointer, and the version window
 opens over the main window on whichever monitor the main window was dragged to. With the
 monitors at different densities, each window moved across takes the size, the size hints and
-the pictures of the monitor it is on, the version window open or not."""
+the pictures of the monitor it is on, the version window open or not, and a pass on either
+shows its frames and its score whole."""
 
 import re
 
@@ -18,6 +19,8 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
+from test_live_frames import Density, LiveFramesSteps, frames_shown, ink_box  # noqa: E402
+from test_main_window import read_result_line  # noqa: E402
 from test_menu import ON_PICTURE, ON_START, VERSION_CLIENT, VERSION_OK, MenuSteps  # noqa: E402
 from xsession import (  # noqa: E402
     BINARY, CLIENT, ProgramInXTestCase, XSession, differs, save, wait_for_exit, wait_until)
@@ -302,6 +305,72 @@ class TwoMonitorsTest(TwoMonitorsSteps, ProgramInXTestCase):
         x, y = self.session.geometry(version)[:2]
         self.session.click(*self.at((VERSION_OK[0] * 2, VERSION_OK[1] * 2), (x, y)))
         self.wait_closed(version)
+        self.assertEqual(self.session.program_stderr(), "")
+
+
+class MonitorDensity(Density):
+    """A monitor's density, as the frames of a pass look at it there."""
+
+    def __repr__(self):
+        return f"a monitor at {self.scale}x"
+
+
+class PassesOnTwoMonitorsTest(TwoMonitorsSteps, LiveFramesSteps, unittest.TestCase):
+    """A pass on the plain monitor, the window moved to the dense one, a pass there, and back."""
+
+    def result_line(self, picture, density, name):
+        """The score the result line shows (by OCR) and where its ink lies in layout pixels: its
+        right, top and bottom edges."""
+        frame2 = density.frames[2]
+        _, box = ink_box(picture, frame2, density)
+        self.assertIsNotNone(box, f"{name}: no result line")
+        text = read_result_line(picture, name, density.scale)
+        # The star, thin in a long score narrowed to fit, is not read reliably.
+        read = re.match(r"^(\d{4,})杯たべたよ", text)
+        self.assertIsNotNone(read, f"{name}: the result line reads {text!r}")
+        scale = density.scale
+        return read[1], (box[2] / scale, (box[1] + density.label_rows[0]) / scale,
+                      (box[3] + density.label_rows[0]) / scale)
+
+    def assert_result_line_as_before(self, before, now, where):
+        """The same score in the same place, whatever the density."""
+        self.assertEqual(now[0], before[0], f"{where}: the score reads otherwise")
+        for edge, was, is_now in zip(("right", "top", "bottom"), before[1], now[1]):
+            self.assertLessEqual(abs(is_now - was), 1.0, f"{where}: the score's {edge} edge is"
+                                 f" at {is_now} layout pixels, was at {was}")
+
+    def test_a_pass_on_either_monitor_shows_whole_frames_and_the_score_in_its_place(self):
+        self.open_session(SIDE_BY_SIDE, DENSITIES)
+        right, left = self.monitors
+        self.start_with_pointer_at((200, 200))
+        densities = {1: MonitorDensity("1", 1, "", exact=True),
+                     2: MonitorDensity("2", 2, "@2x", exact=True)}
+        last = None  # the last pass's result line and where it was shown
+        for number, (monitor, scale) in enumerate(((left, 1), (right, 2), (left, 1))):
+            density = densities[scale]
+            name = f"pass-{number}-on-{monitor[0]}-{scale}x"
+            with self.subTest(monitor=monitor[0], scale=scale):
+                if last is not None:
+                    self.move_to(monitor, scale)
+                    self.assert_sized_for(self.wid, CLIENT, scale, "the main window")
+                    # The last pass's score, shown anew at this density where it was.
+                    moved = wait_until(
+                        lambda: (lambda shown: shown if frames_shown(shown, density)[0] == [2]
+                                 else None)(self.client_picture(self.wid)),
+                        10, f"frame 2 made for {scale}x on monitor {monitor[0]}")
+                    save(moved, SHOTS, f"{name}-moved")
+                    self.assert_ends_on_frame_two_with_the_score(density, moved, f"{name}-moved")
+                    self.assert_result_line_as_before(
+                        last, self.result_line(moved, density, f"{name}-moved"),
+                        f"{name}-moved.png")
+                before, during, after = self.watch_a_pass(density, self.wid, name)
+                self.assert_live_frames(density, before, during, name)
+                self.assert_ends_on_frame_two_with_the_score(density, after, name)
+                text, edges = self.result_line(after, density, f"{name}-after")
+                if last is not None:
+                    self.assert_result_line_as_before((text, last[1]), (text, edges),
+                                                      f"{name}-after.png")
+                last = text, edges
         self.assertEqual(self.session.program_stderr(), "")
 
 
