@@ -58,26 +58,45 @@ def _start_probe(session, socket):
 
 
 class WestonSession(XSession):
-    """weston on an Xvfb screen of the same size. Use as a context manager."""
+    """weston on an Xvfb screen of the same size. Use as a context manager.
 
-    def __init__(self, width=1024, height=768, extra_env=None):
+    outputs: weston's outputs side by side, each (width, height, scale) with its size in the
+    compositor's own pixels (a window's layout pixels), each a window of its own on the X
+    screen, laid side by side there at its scale's size; None for one output the size of the
+    screen, at a scale of 1."""
+
+    def __init__(self, width=1024, height=768, extra_env=None, outputs=None):
+        self.outputs = outputs
+        if outputs:
+            width = sum(w * scale for w, _, scale in outputs)
+            height = max(h * scale for _, h, scale in outputs)
         super().__init__(width, height, window_manager=False, extra_env=extra_env)
 
     def start_servers(self):
         super().start_servers()
         config = self.scratch / "weston.ini"
-        config.write_text(WESTON_INI)
+        if self.outputs:
+            # The X11 back end names its outputs X1, X2, ... and takes each one's mode and
+            # scale from its section.
+            config.write_text(WESTON_INI + "".join(
+                f"\n[output]\nname=X{number}\nmode={width}x{height}\nscale={scale}\n"
+                for number, (width, height, scale) in enumerate(self.outputs, 1)))
+            size = [f"--output-count={len(self.outputs)}"]
+        else:
+            config.write_text(WESTON_INI)
+            size = [f"--width={self.width}", f"--height={self.height}"]
         self.weston_log = self.scratch / "weston.log"
         self.processes.append(subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={SOCKET}",
-             f"--width={self.width}", f"--height={self.height}", f"--config={config}",
-             "--debug", f"--log={self.weston_log}"],
+             *size, f"--config={config}", "--debug", f"--log={self.weston_log}"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_until(lambda: (self.scratch / SOCKET).exists(), 30, "weston to listen",
                    interval=0.1)
-        wait_until(lambda: any(view["role"] == "(null)" and "background" in view["what"]
-                               for view in self.views()),
+        wait_until(lambda: len([view for view in self.views() if view["role"] == "(null)"
+                                and "background" in view["what"]]) == len(self.outputs or [1]),
                    30, "weston to show its desktop", interval=0.2)
+        if self.outputs:
+            self.place_outputs()
         # Ready once it shows a client's window: a probe's, gone again before the tests start.
         probe = _start_probe(self, SOCKET)
         try:
@@ -93,6 +112,50 @@ class WestonSession(XSession):
         # its pointer where the X server's is, and there it stays.
         self.tool("xdotool", "mousemove", str(self.width - 1), str(self.height - 1), check=True)
         self.tool("xdotool", "mousemove", "0", "0", check=True)
+
+    def place_outputs(self):
+        """Lays the outputs' windows side by side on the X screen (each opens at its top-left
+        corner) and learns where each output lies among weston's: self.placed, each output's box
+        in weston's pixels, its scale and its window's top-left corner on the X screen."""
+        tree = self.tool("xwininfo", "-root", "-children", check=True)
+        self.placed = []
+        left = 0
+        for number, (_, _, scale) in enumerate(self.outputs, 1):
+            found = re.search(rf'(0x[0-9a-f]+) "Weston Compositor - X{number}"', tree)
+            if found is None:
+                raise AssertionError(f"weston made no window for its output X{number}: {tree}")
+            wid = int(found[1], 16)
+            self.tool("xdotool", "windowmove", "--sync", str(wid), str(left), "0", check=True)
+            wait_until(lambda: XSession.geometry(self, wid)[:2] == (left, 0), 30,
+                       f"weston's output X{number} to lie at {left}, 0 on the X screen")
+            background = next(view for view in self.views()
+                              if view["what"] == f"background for output X{number}")
+            self.placed.append({"box": background["box"], "scale": scale, "at": (left, 0)})
+            left += XSession.geometry(self, wid)[2]
+
+    def output_of(self, point):
+        """The output (from self.placed) that weston's point lies on."""
+        x, y = point
+        for output in self.placed:
+            left, top, right, bottom = output["box"]
+            if left <= x < right and top <= y < bottom:
+                return output
+        raise AssertionError(f"{point} lies on none of weston's outputs {self.placed}")
+
+    def on_screen(self, point):
+        """Where weston's point shows on the X screen."""
+        output = self.output_of(point)
+        left, top = output["box"][:2]
+        return (output["at"][0] + (point[0] - left) * output["scale"],
+                output["at"][1] + (point[1] - top) * output["scale"])
+
+    def geometry(self, view):
+        """(x, y, width, height) of the window on the screen now, decorations included."""
+        for now in self.program_views():
+            if now["title"] == view["title"]:
+                left, top, right, bottom = now["box"]
+                return left, top, right - left, bottom - top
+        raise AssertionError(f"the window {view['title']!r} is gone")
 
     def program_env(self):
         env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
@@ -131,14 +194,6 @@ class WestonSession(XSession):
                     return view
             return None
         return wait_until(shown, timeout, f"a Wayland window titled {title!r}", interval=0.2)
-
-    def geometry(self, view):
-        """(x, y, width, height) of the window on the screen now, decorations included."""
-        for now in self.program_views():
-            if now["title"] == view["title"]:
-                left, top, right, bottom = now["box"]
-                return left, top, right - left, bottom - top
-        raise AssertionError(f"the window {view['title']!r} is gone")
 
     def window_name(self, view):
         return repr(view["title"])
@@ -203,10 +258,17 @@ def mutter_major(env):
 
 class MutterSession(XSession):
     """mutter in its nested mode on an Xvfb screen of the same size, with a session bus of its
-    own. Use as a context manager."""
+    own. Use as a context manager.
 
-    def __init__(self, width=1024, height=768, extra_env=None):
-        super().__init__(width, height, window_manager=False, extra_env=extra_env)
+    scales: monitors side by side, each width x height pixels, at these scales (mutter lays
+    them out by their pixels: a window is its scale's times its layout size on each); None for
+    one monitor at a scale of 1."""
+
+    def __init__(self, width=1024, height=768, extra_env=None, scales=None):
+        self.scales = scales or [1]
+        self.monitor_size = (width, height)
+        super().__init__(width * len(self.scales), height, window_manager=False,
+                         extra_env=extra_env)
 
     def start_servers(self):
         super().start_servers()
@@ -222,7 +284,10 @@ class MutterSession(XSession):
             self.processes.append(subprocess.Popen(
                 ["mutter", "--nested", "--wayland", "--no-x11",
                  f"--wayland-display={MUTTER_SOCKET}"],
-                env=dict(self.env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{self.width}x{self.height}"),
+                env=dict(self.env,
+                         MUTTER_DEBUG_DUMMY_MODE_SPECS="{}x{}".format(*self.monitor_size),
+                         MUTTER_DEBUG_NUM_DUMMY_MONITORS=str(len(self.scales)),
+                         MUTTER_DEBUG_DUMMY_MONITOR_SCALES=",".join(map(str, self.scales))),
                 stdout=log, stderr=log))
         wait_until(lambda: (self.scratch / MUTTER_SOCKET).exists()
                    and "mutter" in self.tool("xwininfo", "-root", "-children"),
@@ -243,6 +308,12 @@ class MutterSession(XSession):
             probe.terminate()
             probe.wait(5)
         self.wait_settled()
+
+    def monitor_boxes(self):
+        """Each monitor's box on the screen, in the order of self.scales."""
+        width, height = self.monitor_size
+        return [(number * width, 0, (number + 1) * width, height)
+                for number in range(len(self.scales))]
 
     def program_env(self):
         env = dict(self.env, WAYLAND_DISPLAY=MUTTER_SOCKET, QT_QPA_PLATFORM="wayland")
