@@ -7,6 +7,7 @@ as a person uses it: a pass, the menu, the version window and the end of the pro
 
 import itertools
 import os
+import re
 import sys
 import time
 import unittest
@@ -20,8 +21,8 @@ from test_main_window import (  # noqa: E402
     BUTTON, MIN_INK, PICTURE, ink_of_result_line, without_label_band)
 from wayland_session import KWinSession, MutterSession, WestonSession, find_picture  # noqa: E402
 from xsession import (  # noqa: E402
-    BINARY, CLIENT, WINDOW_TITLE, differs, save, wait_for_exit, wait_for_pass_to_start,
-    wait_until)
+    BINARY, CLIENT, WINDOW_TITLE, differs, run_tool, save, wait_for_exit,
+    wait_for_pass_to_start, wait_until)
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 SHOTS = Path(os.environ.get("NUPERA_SCREENSHOTS", "build/screenshots"))
@@ -466,6 +467,253 @@ class KWinTest(unittest.TestCase):
         self.open_menu()
         self.choose(1)
         self.assertEqual(wait_for_exit(self.program, 30), 0)
+
+
+# The main window's picture as made for each scale.
+RENDERS = {scale: Image.open(ASSETS / f"frame0{suffix}.png").convert("RGB")
+           for scale, suffix in ((1, ""), (2, "@2x"))}
+# Where a drag takes hold of the main window, in layout pixels: a corner of the picture, and the
+# far corner that shows meanwhile where the window is, clear of the pointer.
+NEAR_CORNER = (30, 30)
+FAR_CORNER = (130, 110, 220, 180)
+# How far beyond an output's edge the window is taken again, once dragged there: farther than
+# weston's pointer reaches, so that the pointer drawn there is the pointer moved.
+BEYOND_THE_EDGE = 60
+
+
+def qt_version(binary):
+    """The version of the Qt the program runs on: its QtGui's file, as the dynamic linker finds
+    it (Debian installs the Wayland plugin of the same version)."""
+    linked = run_tool(["ldd", str(binary)], dict(os.environ, LC_ALL="C.UTF-8"))
+    found = re.search(r"libQt6Gui\.so\.6 => (\S+)", linked)
+    if found is None:
+        raise AssertionError(f"{binary} runs on no QtGui 6: {linked}")
+    version = re.search(r"\.so\.(\d+)\.(\d+)\.(\d+)$", os.path.realpath(found[1]))
+    if version is None:
+        raise AssertionError(f"no version in the name of {os.path.realpath(found[1])}")
+    return tuple(int(part) for part in version.groups())
+
+
+# Qt 6.8's Wayland plugin (Debian 13's 6.8.2) picks a window's scale when its surface enters or
+# leaves an output before it has taken in the window's new screen: where the compositor names
+# no scale for the surface itself (weston 14 does not; mutter does), the window is drawn at the
+# scale of the output it left, and the compositor scales it to the one it is on. The program has
+# no way to ask the toolkit to pick again.
+SCALE_OF_THE_OUTPUT_LEFT = BINARY.exists() and qt_version(BINARY)[:2] == (6, 8)
+
+
+class TwoScalesSteps:
+    """A compositor's two outputs side by side, the right one at twice the density: the main
+    window opened on the dense one, dragged by its picture to the plain one and back, is its
+    layout's size in the compositor's pixels on each and shows all of itself at that output's
+    scale (its picture the render made for it pixel for pixel, START drawn below it), and the
+    compositor tells of no fault of the program's. For a test case whose session has the
+    outputs; subclasses say how the compositor is looked at."""
+
+    # Where the window goes, and at what scale it shows there.
+    WAY = [("opened on the dense output", 2), ("moved to the plain one", 1),
+           ("moved back to the dense one", 2)]
+
+    def shown_at(self, shot, origin, scale):
+        """Whether the shot shows the main window whole at `scale` with its top-left at
+        origin (pixels of the screen)."""
+        x, y = origin
+        side = 224 * scale
+        if differs(shot.crop((x, y, x + side, y + side)), RENDERS[scale]):
+            return False
+        strip = shot.crop((x, y + side, x + CLIENT[0] * scale, y + CLIENT[1] * scale))
+        return len(strip.getcolors(1 << 16) or []) > 8
+
+    def assert_no_fault(self):
+        """The program runs on, has said nothing, and the compositor said nothing of it."""
+        self.assertIsNone(self.program.poll(), self.session.program_stderr())
+        self.assertEqual(self.session.program_stderr(), "")
+        self.assertEqual(self.compositor_faults(), [], "the compositor told of faults of the"
+                         " program's")
+
+    def test_moved_between_scales_the_window_shows_all_of_itself_at_each(self):
+        for step, (what, scale) in enumerate(self.WAY):
+            with self.subTest(what):
+                if step > 0:
+                    self.move_to_output(scale)
+                self.park_pointer(scale)
+                origin = wait_until(lambda: self.where_shown(scale), 30,
+                                    f"the main window to show all of itself at {scale}x"
+                                    f" ({what})", interval=0.2)
+                shot = self.session.screenshot("shown")
+                x, y = origin
+                save(shot.crop((x - 20, y - 20, x + CLIENT[0] * scale + 20,
+                                y + CLIENT[1] * scale + 20)),
+                     SHOTS, f"{self.NAME}-two-scales-{step}-at-{scale}x")
+                self.assert_no_fault()
+
+
+class WestonTwoScalesTest(TwoScalesSteps, unittest.TestCase):
+    """weston's outputs are windows of their own on the X screen, and its pointer stays on the
+    output a drag began on: a window goes across in two drags, to the output's edge and, taken
+    by its part beyond, on into the other output."""
+
+    NAME = "weston"
+    # Each output's size in the compositor's pixels, and its scale.
+    OUTPUTS = [(1024, 768, 1), (640, 480, 2)]
+
+    def setUp(self):
+        self.session = WestonSession(outputs=self.OUTPUTS).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.plain, self.dense = (output["box"] for output in self.session.placed)
+        # weston opens a window on the output the pointer is on.
+        self.park_pointer(1)
+        self.program = self.session.start(BINARY)
+        self.main = self.session.find_view(WINDOW_TITLE)
+
+    def box(self):
+        left, top, width, height = self.session.geometry(self.main)
+        return left, top, left + width, top + height
+
+    def point_at(self, point):
+        """Moves the pointer to weston's point and waits until weston has drawn it there. While
+        a button is down weston keeps the X pointer to the output's window it was pressed in,
+        until it has taken the button's release: the pointer is moved again until then."""
+        def drawn_there():
+            self.session.tool("xdotool", "mousemove", *map(str, self.session.on_screen(point)),
+                              check=True)
+            return any(view["role"] == "wl_pointer-cursor" and view["box"] is not None
+                       and view["box"][0] - 2 <= point[0] <= view["box"][2] + 2
+                       and view["box"][1] - 2 <= point[1] <= view["box"][3] + 2
+                       for view in self.session.views())
+        wait_until(drawn_there, 30, f"weston to draw the pointer at {point}", interval=0.05)
+
+    def park_pointer(self, scale):
+        """The pointer to a corner of the output the window is not on: weston draws it into the
+        picture."""
+        left, top, right, bottom = self.plain if scale == 2 else self.dense
+        self.point_at((left + 2, bottom - 2) if scale == 2 else (right - 2, bottom - 2))
+
+    def where_shown(self, scale):
+        """The window's top-left on the X screen once it shows whole at `scale`, or None."""
+        box = self.box()
+        output = self.dense if scale == 2 else self.plain
+        self.assertEqual((box[2] - box[0], box[3] - box[1]), CLIENT,
+                         "the window's size in weston's pixels")
+        if not (output[0] <= box[0] and output[1] <= box[1] and box[2] <= output[2]
+                and box[3] <= output[3]):
+            return None
+        origin = self.session.on_screen(box[:2])
+        return origin if self.shown_at(self.session.screenshot("shown"), origin, scale) else None
+
+    def drag(self, grab, to):
+        """Drags the window from grab to to (weston's pixels, on one output), waiting first until
+        it follows (weston moves it once the toolkit has asked it to) and then until it is
+        there."""
+        start = self.box()
+        way = (to[0] - grab[0], to[1] - grab[1])
+        self.point_at(grab)
+        self.session.tool("xdotool", "mousedown", "1")
+        first = (grab[0] + (10 if way[0] >= 0 else -10), grab[1])
+        nudge = itertools.cycle((1, 0))
+
+        def follows():
+            point = self.session.on_screen((first[0] - next(nudge), first[1]))
+            self.session.tool("xdotool", "mousemove", *map(str, point))
+            return self.box() != start
+        wait_until(follows, 30, "the window to follow the pointer", interval=0.1)
+        self.session.tool("xdotool", "mousemove", *map(str, self.session.on_screen(to)))
+        wait_until(lambda: abs(self.box()[0] - start[0] - way[0]) <= 12
+                   and abs(self.box()[1] - start[1] - way[1]) <= 12, 30,
+                   "the window to be where the drag takes it", interval=0.1)
+        self.session.tool("xdotool", "mouseup", "1")
+
+    def move_to_output(self, scale):
+        left, top = self.box()[:2]
+        at_top = 100 + NEAR_CORNER[1]  # the window's top 100 pixels down: within both outputs
+        if scale == 2:
+            # Right: to the plain output's last column, then on by the part beyond it.
+            self.drag((left + NEAR_CORNER[0], top + NEAR_CORNER[1]), (self.dense[0] - 1, at_top))
+            left = self.box()[0]
+            grab = (self.dense[0] + BEYOND_THE_EDGE, at_top)
+            self.drag(grab, (self.dense[0] + 100 + grab[0] - left, at_top))
+        else:
+            # Left: to the dense output's first column, then on by the part before it.
+            far = 224 - NEAR_CORNER[0]
+            self.drag((left + far, top + NEAR_CORNER[1]), (self.dense[0], at_top))
+            left = self.box()[0]
+            grab = (self.dense[0] - BEYOND_THE_EDGE, at_top)
+            self.drag(grab, (self.plain[0] + 200 + grab[0] - left, at_top))
+
+    def compositor_faults(self):
+        return [line for line in self.session.weston_log.read_text().splitlines()
+                if "error" in line.lower() and str(self.program.pid) in line]
+
+    if SCALE_OF_THE_OUTPUT_LEFT:
+        # Marked here alone: the mark is the function's, which mutter's test shares.
+        @unittest.expectedFailure
+        def test_moved_between_scales_the_window_shows_all_of_itself_at_each(self):
+            super().test_moved_between_scales_the_window_shows_all_of_itself_at_each()
+
+
+class MutterTwoScalesTest(TwoScalesSteps, unittest.TestCase):
+    """mutter shows its monitors side by side on one screen, laid out by their pixels: a window
+    is twice its layout's size on the dense one. It tells a test nothing of its windows: the
+    window is found by its picture."""
+
+    NAME = "mutter"
+    MONITOR = (1024, 768)
+    # mutter opens the window on the first monitor, whatever it learnt of the pointer.
+    WAY = [("opened on the plain monitor", 1), ("moved to the dense one", 2),
+           ("moved back to the plain one", 1)]
+
+    def setUp(self):
+        self.session = MutterSession(*self.MONITOR, scales=[1, 2]).__enter__()
+        self.addCleanup(self.session.__exit__, None, None, None)
+        self.plain, self.dense = self.session.monitor_boxes()
+        self.park_pointer(1)
+        self.program = self.session.start(BINARY)
+
+    def park_pointer(self, scale):
+        """The pointer to a corner of the monitor the window is not on: mutter draws it into the
+        picture."""
+        left, top, right, bottom = self.plain if scale == 2 else self.dense
+        self.session.tool("xdotool", "mousemove", str(left + 1 if scale == 2 else right - 2),
+                          str(bottom - 2), check=True)
+
+    def where_shown(self, scale):
+        shot = self.session.screenshot("shown")
+        monitor = self.dense if scale == 2 else self.plain
+        found = find_picture(shot.crop(monitor), RENDERS[scale])
+        if found is None:
+            return None
+        origin = (monitor[0] + found[0], monitor[1] + found[1])
+        return origin if self.shown_at(shot, origin, scale) else None
+
+    def move_to_output(self, scale):
+        """Drags the window by its picture onto the other monitor, by a hand's pace: until it
+        follows (the far corner of its picture shows elsewhere), then on, and lets go."""
+        was = 1 if scale == 2 else 2
+        origin = self.where_shown(was)
+        self.assertIsNotNone(origin, f"the main window is not shown at {was}x")
+        far = RENDERS[was].crop(tuple(v * was for v in FAR_CORNER))
+        start = find_picture(self.session.screenshot("drag"), far)
+        grab = (origin[0] + NEAR_CORNER[0] * was, origin[1] + NEAR_CORNER[1] * was)
+        monitor = self.dense if scale == 2 else self.plain
+        to = (monitor[0] + 200 + NEAR_CORNER[0] * scale, grab[1])
+        self.session.tool("xdotool", "mousemove", *map(str, grab), "mousedown", "1")
+        # Past the drag distance, in layout pixels.
+        first = (grab[0] + (10 * was if to[0] > grab[0] else -10 * was), grab[1])
+        nudge = itertools.cycle((was, 0))
+
+        def follows():
+            shift = next(nudge) if to[0] > grab[0] else -next(nudge)
+            self.session.tool("xdotool", "mousemove", str(first[0] + shift), str(first[1]))
+            return find_picture(self.session.screenshot("drag"), far) != start
+        wait_until(follows, 30, "the window to follow the pointer", interval=0.1)
+        for step in range(1, 9):
+            self.session.tool("xdotool", "mousemove",
+                              str(first[0] + (to[0] - first[0]) * step // 8), str(to[1]))
+        self.session.tool("xdotool", "mouseup", "1")
+
+    def compositor_faults(self):
+        return [line for line in self.session.mutter_log.read_text().splitlines()
+                if f"client with pid {self.program.pid}" in line]
 
 
 if __name__ == "__main__":
