@@ -75,7 +75,7 @@ int printFramesOfRepeats(bench::PassBench& passes, const bench::Options& options
 int printFramesAtScales(bench::PassBench& passes, const bench::Options& options, int cpu) {
     const char* written = std::getenv("QT_SCALE_FACTOR");
     const std::optional<double> ownFactor =
-        written == nullptr || *written == '\0' ? 1.0 : bench::scaleFactorOf(written);
+        written == nullptr || *written == '\0' ? 1.0 : ui::scaleFactorOf(written);
     const bench::ChildFrames child = {.passSeconds = options.passSeconds,
                                       .repeats = options.repeats > 0 ? options.repeats
                                                                      : bench::kFramesRepeats,
@@ -83,7 +83,7 @@ int printFramesAtScales(bench::PassBench& passes, const bench::Options& options,
     bench::keepBusy(kWarmUpSeconds);
     std::optional<bench::FramesFigures> own;
     if (std::ranges::any_of(options.scales, [&](const std::string& scale) {
-            return ownFactor && bench::scaleFactorOf(scale) == ownFactor;
+            return ownFactor && ui::scaleFactorOf(scale) == ownFactor;
         })) {
         own = bench::measureFrames(passes, child.passSeconds, child.repeats);
     }

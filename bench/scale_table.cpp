@@ -5,8 +5,8 @@
 #include "bench/scale_table.h"
 
 #include "bench/spread.h"
+#include "ui/windowing.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace bench {
@@ -31,28 +31,12 @@ std::string median(const std::vector<double>& values, const char* format) {
 
 } // namespace
 
-std::optional<double> scaleFactorOf(std::string_view written) {
-    constexpr std::string_view kSpaces = " \t\n\v\f\r";
-    const std::size_t first = written.find_first_not_of(kSpaces);
-    if (first == std::string_view::npos) {
-        return std::nullopt;
-    }
-    written = written.substr(first, written.find_last_not_of(kSpaces) + 1 - first);
-    double factor = 0;
-    const auto [end, error] =
-        std::from_chars(written.data(), written.data() + written.size(), factor);
-    if (error != std::errc() || end != written.data() + written.size()) {
-        return std::nullopt;
-    }
-    return factor;
-}
-
 std::vector<ScaleFrames> framesAtScales(std::span<const std::string> scales, double ownFactor,
                                         const FramesFigures* own, const char* program,
                                         const ChildFrames& child) {
     std::vector<ScaleFrames> rows;
     for (const std::string& scale : scales) {
-        const bool itsOwn = own != nullptr && scaleFactorOf(scale) == ownFactor;
+        const bool itsOwn = own != nullptr && ui::scaleFactorOf(scale) == ownFactor;
         rows.push_back({scale, itsOwn ? *own : framesAtScale(program, scale, child)});
         const FramesFigures& frames = rows.back().frames;
         std::printf("at %sx%s: %zu repeat%s, a painted frame %.1f us, paint cost %.2f %%\n",

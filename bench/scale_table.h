@@ -6,7 +6,6 @@
 
 #include "bench/frames_at_scale.h"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,9 +18,6 @@ struct ScaleFrames {
     std::string scale;
     FramesFigures frames;
 };
-
-// The factor `written` (a QT_SCALE_FACTOR) names, or none if it names no number.
-std::optional<double> scaleFactorOf(std::string_view written);
 
 // The frames at each of `scales`, in their order: for a scale that names `ownFactor`, this run's
 // own, `own` (measured already, if it is not null); for every other, those of `program` run

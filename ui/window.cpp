@@ -26,8 +26,13 @@
 
 namespace ui {
 
-std::optional<std::string> scaleFactorComplaint(std::string_view written) {
-    constexpr std::string_view kSpaces = " \t\n\v\f\r";
+namespace {
+
+constexpr std::string_view kSpaces = " \t\n\v\f\r";
+
+} // namespace
+
+std::optional<double> scaleFactorOf(std::string_view written) {
     const std::size_t first = written.find_first_not_of(kSpaces);
     if (first == std::string_view::npos) {
         return std::nullopt;
@@ -36,8 +41,18 @@ std::optional<std::string> scaleFactorComplaint(std::string_view written) {
     double factor = 0;
     const auto [end, error] =
         std::from_chars(written.data(), written.data() + written.size(), factor);
-    if (error == std::errc() && end == written.data() + written.size() &&
-        !detail::ratioComplaint(factor)) {
+    if (error != std::errc() || end != written.data() + written.size()) {
+        return std::nullopt;
+    }
+    return factor;
+}
+
+std::optional<std::string> scaleFactorComplaint(std::string_view written) {
+    if (written.find_first_not_of(kSpaces) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (const std::optional<double> factor = scaleFactorOf(written);
+        factor && !detail::ratioComplaint(*factor)) {
         return std::nullopt;
     }
     return "is not a positive number";

@@ -142,6 +142,9 @@ struct ApplicationIdentity {
 // the windows' scales are judged by: not a positive number. Nothing for an empty text, which
 // names no factor.
 std::optional<std::string> scaleFactorComplaint(std::string_view written);
+// The number a user wrote as a scale factor, spaces around it allowed; none where the text is
+// not one number.
+std::optional<double> scaleFactorOf(std::string_view written);
 
 namespace detail {
 struct ApplicationState;

@@ -8,6 +8,7 @@
 // the scale it was started at.
 
 #include "bench/scale_table.h"
+#include "ui/windowing.h"
 
 #include <QFile>
 #include <QStringList>
@@ -135,7 +136,7 @@ private slots:
     void scaleFactorsAsWritten() {
         QFETCH(QString, written);
         QFETCH(double, factor);
-        const std::optional<double> read = bench::scaleFactorOf(written.toStdString());
+        const std::optional<double> read = ui::scaleFactorOf(written.toStdString());
         QCOMPARE(read.has_value(), factor != 0);
         if (read) {
             QCOMPARE(*read, factor);
