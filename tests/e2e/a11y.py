@@ -9,6 +9,8 @@ import json
 import os
 import re
 import subprocess
+import time
+from pathlib import Path
 
 from xsession import ToolFailed, run_tool, wait_until
 
@@ -222,6 +224,29 @@ _SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'"
                      r" ?(?:\{[^{}]*\})?(?: voice=\S+)?$", re.MULTILINE)
 
 
+# How long a test waits for its turn with Orca, while other suites' Orcas run.
+ORCA_TURN_SECONDS = 180
+
+
+class OrcaNotItsTurn(AssertionError):
+    """Orca ended at its start as another Orca of this user runs."""
+
+
+def other_orcas():
+    """The processes named orca of this user on the machine, as Orca itself looks for them."""
+    found = []
+    for entry in os.scandir("/proc"):
+        if not entry.name.isdigit():
+            continue
+        try:
+            if (entry.stat().st_uid == os.getuid()
+                    and (Path(entry.path) / "comm").read_text().strip() == "orca"):
+                found.append(int(entry.name))
+        except OSError:  # ended meanwhile
+            continue
+    return found
+
+
 class ScreenReader:
     """Orca in an XSession with an AccessibilityBus, with a home and runtime folder of its own;
     what it speaks is read from its debug log. Orca writes the log through a buffer: what it has
@@ -239,18 +264,30 @@ class ScreenReader:
         env = dict(self.session.env, HOME=str(self.home), XDG_RUNTIME_DIR=str(runtime),
                    XDG_CONFIG_HOME=str(self.home / "config"),
                    XDG_DATA_HOME=str(self.home / "data"), XDG_CACHE_HOME=str(self.home / "cache"))
-        self.stderr = open(self.home / "orca-stderr.txt", "w")
-        # Not --replace: that kills every Orca of this user, a person's own screen reader too.
-        self.process = subprocess.Popen(
-            ["orca", "--debug", f"--debug-file={self.log}"], env=env,
-            stdout=self.stderr, stderr=self.stderr)
-        try:
-            # Its listeners are registered early at its start, and much is logged after them.
-            wait_until(self._listening, 60, "Orca to listen for windows", interval=0.2)
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
+        # Orca refuses to start while another Orca of this user runs anywhere on the machine
+        # (another suite's, in a chroot say). Not --replace: that kills every Orca of this user,
+        # a person's own screen reader too. It waits its turn instead.
+        deadline = time.monotonic() + ORCA_TURN_SECONDS
+        while True:
+            wait_until(lambda: not other_orcas(), max(deadline - time.monotonic(), 0),
+                       f"another Orca of this user to end (processes {other_orcas()})",
+                       interval=0.5)
+            self.stderr = open(self.home / "orca-stderr.txt", "w")
+            self.process = subprocess.Popen(
+                ["orca", "--debug", f"--debug-file={self.log}"], env=env,
+                stdout=self.stderr, stderr=self.stderr)
+            try:
+                # Its listeners are registered early at its start, and much is logged after them.
+                wait_until(self._listening, 60, "Orca to listen for windows", interval=0.2)
+                return self
+            except OrcaNotItsTurn:
+                # Another started between the look and this start: the two both wait again.
+                self.__exit__(None, None, None)
+                if time.monotonic() > deadline:
+                    raise
+            except BaseException:
+                self.__exit__(None, None, None)
+                raise
 
     def __exit__(self, *exc):
         if self.process.poll() is None:
@@ -265,8 +302,9 @@ class ScreenReader:
 
     def _listening(self):
         if self.process.poll() is not None:
-            raise AssertionError(f"Orca ended with status {self.process.returncode}:"
-                                 f" {(self.home / 'orca-stderr.txt').read_text()[-2000:]}")
+            said = (self.home / 'orca-stderr.txt').read_text()[-2000:]
+            kind = OrcaNotItsTurn if "Another screen reader" in said else AssertionError
+            raise kind(f"Orca ended with status {self.process.returncode}: {said}")
         try:
             return "registering listener for: window:activate" in self.log.read_text(
                 errors="replace")
