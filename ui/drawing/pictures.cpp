@@ -5,6 +5,7 @@
 #include "ui/drawing/pictures.h"
 
 #include "ui/core/failure.h"
+#include "ui/core/pixel_grid.h"
 #include "ui/core/qt_text.h"
 #include "ui/drawing/picture_difference.h"
 
@@ -13,8 +14,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QScreen>
-
-#include <cmath>
 
 namespace ui::detail {
 
@@ -165,15 +164,8 @@ QRect PictureStore::changedArea(const QPixmap* from, const QPixmap* to) {
     // From the pixmaps' own pixels to layout pixels, outwards: every device pixel that differs
     // lies inside.
     const QRect pixels = differingArea(from->toImage(), to->toImage());
-    QRect area;
-    if (!pixels.isEmpty()) {
-        const qreal ratio = from->devicePixelRatio();
-        const QPoint topLeft(static_cast<int>(std::floor(pixels.left() / ratio)),
-                             static_cast<int>(std::floor(pixels.top() / ratio)));
-        const QPoint end(static_cast<int>(std::ceil((pixels.right() + 1) / ratio)),
-                         static_cast<int>(std::ceil((pixels.bottom() + 1) / ratio)));
-        area = QRect(topLeft, end - QPoint(1, 1));
-    }
+    const QRect area =
+        pixels.isEmpty() ? QRect() : layoutPixelsOf(pixels, from->devicePixelRatio());
     changedAreas_.emplace(key, area);
     return area;
 }

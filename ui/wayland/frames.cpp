@@ -4,6 +4,8 @@
 
 #include "ui/wayland/frames.h"
 
+#include "ui/core/pixel_grid.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QWidget>
@@ -44,16 +46,6 @@ int upTo(int value, int step) {
     return downTo(value + step - 1, step);
 }
 
-// The device pixels that `area` (layout pixels) covers at `scale`, any part of them: those the
-// toolkit paints the area into.
-QRect devicePixels(QRect area, qreal scale) {
-    const QPoint topLeft(static_cast<int>(std::floor(area.x() * scale)),
-                         static_cast<int>(std::floor(area.y() * scale)));
-    const QPoint end(static_cast<int>(std::ceil((area.x() + area.width()) * scale)),
-                     static_cast<int>(std::ceil((area.y() + area.height()) * scale)));
-    return {topLeft, end - QPoint(1, 1)};
-}
-
 // Whether the layout pixel `point` falls on the corner of a device pixel.
 bool onDevicePixel(QPoint point, qreal scale) {
     const qreal x = point.x() * scale;
@@ -87,7 +79,7 @@ std::optional<WaylandFrames::Place> WaylandFrames::placeFor(QRect area,
     if (!onDevicePixel(area.topLeft(), window.scale)) {
         return std::nullopt;
     }
-    QRect pixels = devicePixels(area, window.scale).translated(window.client);
+    QRect pixels = devicePixelsOf(area, window.scale).translated(window.client);
     Place place;
     if (window.bufferScale > 0) {
         // A surface of its own size, on whole surface pixels: the device pixels it covers
@@ -383,7 +375,7 @@ WaylandFrames::LabelBuffer* WaylandFrames::freeBuffer(Label& label) {
 }
 
 QRect WaylandFrames::inBuffer(QRect area, const Place& place) const {
-    return devicePixels(area, scale_).translated(-place.origin).intersected(place.drawn);
+    return devicePixelsOf(area, scale_).translated(-place.origin).intersected(place.drawn);
 }
 
 void WaylandFrames::attach(wl_surface* surface, Buffer& buffer, QRect damaged) {

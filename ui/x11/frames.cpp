@@ -4,6 +4,7 @@
 
 #include "ui/x11/frames.h"
 
+#include "ui/core/pixel_grid.h"
 #include "ui/x11/connection.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,7 @@ X11Frames::X11Frames(QWidget& window, xcb_connection_t* connection, std::uint8_t
           std::min<std::uint32_t>(xcb_get_maximum_request_length(connection) * 4, 256 * 1024) - 64),
       clientImage_(windowPixels, QImage::Format_RGB32) {
     clientImage_.setDevicePixelRatio(scale);
+    rowsToSend_.resize(clientImage_.sizeInBytes());
     const xcb_gcontext_t gc = xcb_generate_id(connection_);
     // No exposure events back: nothing the frames copy is ever off the screen's pictures.
     const std::uint32_t noExposures = 0;
@@ -212,14 +214,14 @@ bool X11Frames::present(const Frame& frame) {
     const QRect pictureArea = QRect(QPoint(0, 0), picture.size()).intersected(window);
     QRegion labelArea;
     for (const QRect& label : frame.labels) {
-        labelArea += devicePixels(label);
+        labelArea += devicePixelsOf(label, scale_);
     }
     QRegion labelChange;
     for (const QRect& label : frame.labelsChange) {
-        labelChange += devicePixels(label);
+        labelChange += devicePixelsOf(label, scale_);
     }
     const bool drawAll = std::exchange(screenBehind_, false);
-    const QRect pictureChange = drawAll ? pictureArea : devicePixels(frame.pictureChange);
+    const QRect pictureChange = drawAll ? pictureArea : devicePixelsOf(frame.pictureChange, scale_);
     const QRect copied = pictureChange.intersected(pictureArea);
     if (!copied.isEmpty()) {
         copyArea(pixmap, copied);
@@ -237,16 +239,10 @@ bool X11Frames::present(const Frame& frame) {
     return true;
 }
 
-QRect X11Frames::devicePixels(QRect area) const {
-    return QRectF(QPointF(area.topLeft()) * scale_, QSizeF(area.size()) * scale_).toAlignedRect();
-}
-
 void X11Frames::drawFromClient(const Frame& frame, QRect pixels) {
     // The layout pixels that hold `pixels`, painted in place into the window-sized image as
     // the toolkit paints them into its own: each device pixel of `pixels` is painted afresh.
-    const QRect area =
-        QRectF(QPointF(pixels.topLeft()) / scale_, QSizeF(pixels.size()) / scale_).toAlignedRect();
-    frame.painter.paintArea(clientImage_, area, true);
+    frame.painter.paintArea(clientImage_, layoutPixelsOf(pixels, scale_), true);
     putImage(window_, clientImage_, pixels, pixels.topLeft());
 }
 
@@ -263,24 +259,21 @@ void X11Frames::copyArea(std::uint32_t pixmap, QRect pixels) {
 }
 
 void X11Frames::putImage(std::uint32_t drawable, const QImage& image, QRect from, QPoint at) {
-    // The server takes rows side by side: a part narrower than the image is copied out first.
-    const QImage* rows = &image;
-    int firstRow = from.top();
+    // The server takes rows side by side: a part narrower than the image is copied out first,
+    // into room kept for the window's whole.
+    const auto rowBytes = static_cast<std::uint32_t>(from.width()) * 4;
+    const uchar* rows = image.constScanLine(from.top());
     if (from.width() != image.width()) {
-        if (rowsToSend_.size() != from.size()) {
-            rowsToSend_ = QImage(from.size(), image.format());
-        }
-        const auto rowBytes = static_cast<std::size_t>(from.width()) * 4;
+        rowsToSend_.resize(
+            std::max<std::size_t>(rowsToSend_.size(), std::size_t{rowBytes} * from.height()));
         for (int row = 0; row < from.height(); ++row) {
-            std::memcpy(rowsToSend_.scanLine(row),
+            std::memcpy(rowsToSend_.data() + std::size_t{rowBytes} * row,
                         image.constScanLine(from.top() + row) +
                             static_cast<std::size_t>(from.left()) * 4,
                         rowBytes);
         }
-        rows = &rowsToSend_;
-        firstRow = 0;
+        rows = rowsToSend_.data();
     }
-    const auto rowBytes = static_cast<std::uint32_t>(rows->bytesPerLine());
     const int rowsPerRequest = std::max<int>(1, static_cast<int>(maxRequestBytes_ / rowBytes));
     for (int top = 0; top < from.height(); top += rowsPerRequest) {
         const int count = std::min(rowsPerRequest, from.height() - top);
@@ -288,7 +281,7 @@ void X11Frames::putImage(std::uint32_t drawable, const QImage& image, QRect from
                       static_cast<std::uint16_t>(from.width()), static_cast<std::uint16_t>(count),
                       static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y() + top), 0,
                       depth_, rowBytes * static_cast<std::uint32_t>(count),
-                      rows->constScanLine(firstRow + top));
+                      rows + std::size_t{rowBytes} * top);
     }
 }
 

@@ -56,8 +56,6 @@ private:
               QSize windowPixels);
     // The server's pixmap of `picture`, sent once; 0 where the server refused it.
     std::uint32_t pixmapOf(const QPixmap& picture);
-    // The device pixels that `area` (layout pixels) touches, wherever its edges fall.
-    QRect devicePixels(QRect area) const;
     // What the client draws of a frame: the window's `pixels` (device pixels) as the window
     // paints them, put over the window.
     void drawFromClient(const Frame& frame, QRect pixels);
@@ -76,9 +74,9 @@ private:
     std::uint32_t maxRequestBytes_;
     bool refused_ = false; // the server sent back an error about the frames' requests
     bool showing_ = false;
-    bool screenBehind_ = false; // an exposure put the toolkit's older copy on the screen
-    QImage clientImage_;        // the window at its device pixels, where the client draws
-    QImage rowsToSend_;         // a part of it narrower than the window, its rows side by side
+    bool screenBehind_ = false;     // an exposure put the toolkit's older copy on the screen
+    QImage clientImage_;            // the window at its device pixels, where the client draws
+    std::vector<uchar> rowsToSend_; // a part of it narrower than the window, rows side by side
     struct ServerPicture {
         qint64 cacheKey; // the picture's, which a picture made anew never has again
         std::uint32_t pixmap;
