@@ -161,21 +161,29 @@ class WaylandTest(unittest.TestCase):
                   if not (left <= x < right and top <= y < bottom)]
         self.session.park_pointer()
 
-        def pass_area():
+        def pass_area(shown, boxes):
             # What a pass changes, the picture and its result line, where the version window
-            # (whose title bar shows whether it is active) does not cover it.
-            shown = self.window_picture().crop(PICTURE)
-            shown.paste((0, 0, 0), (left - self.origin[0], top - self.origin[1],
-                                    right - self.origin[0], bottom - self.origin[1]))
+            # (whose title bar shows whether it is active) covers it at neither look.
+            shown = shown.crop(PICTURE)
+            for box_left, box_top, box_right, box_bottom in boxes:
+                shown.paste((0, 0, 0), (box_left - self.origin[0], box_top - self.origin[1],
+                                        box_right - self.origin[0], box_bottom - self.origin[1]))
             return shown
-        still = pass_area()
+        still = self.window_picture()
         for point in beside[:1] + [self.at(ON_START)]:
             self.session.click(*point)
         self.session.park_pointer()
         time.sleep(1.0)  # a fixed watch: no pass shows within a second
         self.assertEqual(self.toplevel_titles()[0], version["title"],
                          f"the main window rose over the version window: {self.toplevel_titles()}")
-        self.assertFalse(differs(pass_area(), still), "a pass started under the window")
+        after = self.window_picture()
+        # Where the version window is now too: under load the compositor may still place it.
+        boxes = [version["box"], self.session.find_view(VERSION_TITLE)["box"]]
+        if differs(pass_area(after, boxes), pass_area(still, boxes)):
+            save(still, SHOTS, "wayland-blocked-before")
+            save(after, SHOTS, "wayland-blocked-after")
+            self.fail(f"a pass started under the window (wayland-blocked-before.png and"
+                      f" -after.png in {SHOTS}; the version window at {boxes})")
 
         self.session.key("Escape")
         wait_until(lambda: self.version_window() is None, 30, "the version window to close")
