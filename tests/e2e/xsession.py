@@ -275,6 +275,8 @@ class XSession:
         self.processes = []
         self.program = None
         self.stderr_path = None
+        self.window_manager_process = None
+        self.window_manager_log = None
         self.display = None
         # The session's own runtime folder (mode 700) and home, so that nothing of the
         # machine's desktop leaks in and nothing is left behind.
@@ -321,9 +323,11 @@ class XSession:
                 env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
             if self.window_manager == "kwin_x11":
                 self.start_global_shortcuts(env)
-            self.processes.append(subprocess.Popen(
-                WINDOW_MANAGERS[self.window_manager], env=env,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            self.window_manager_log = self.scratch / "window-manager.txt"
+            with open(self.window_manager_log, "w") as log:
+                self.window_manager_process = subprocess.Popen(
+                    WINDOW_MANAGERS[self.window_manager], env=env, stdout=log, stderr=log)
+            self.processes.append(self.window_manager_process)
             self.wait_for_window_manager()
 
     def start_global_shortcuts(self, env):
@@ -425,6 +429,8 @@ class XSession:
                  f" ({self.window_manager or 'no window manager'})"]
         lines.extend(self.save_evidence())
         lines.append(f"focus: {self.unless_unknown(self.describe_focus)}")
+        if self.window_manager_process is not None:
+            lines.extend(self.describe_window_manager())
         if self.program is None:
             lines.append("program: not started")
         else:
@@ -441,6 +447,21 @@ class XSession:
             lines.append("program's standard error:" + (f"\n{printed.rstrip()}" if printed.strip()
                                                          else " (nothing)"))
         return "\n".join(lines)
+
+    def describe_window_manager(self):
+        status = self.window_manager_process.poll()
+        lines = [f"{self.window_manager} (pid {self.window_manager_process.pid}): "
+                 + ("still running" if status is None else f"ended with status {status}")]
+        if status is None:
+            lines.append(f"{self.window_manager}'s threads:"
+                         f" {describe_threads(self.window_manager_process.pid)}")
+        try:
+            printed = self.window_manager_log.read_text(errors="replace")[-2000:]
+        except OSError as error:
+            printed = f"(unreadable: {error})"
+        lines.append(f"{self.window_manager}'s output:"
+                     + (f"\n{printed.rstrip()}" if printed.strip() else " (nothing)"))
+        return lines
 
     @staticmethod
     def unless_unknown(describe):
