@@ -13,6 +13,7 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent))
+from test_main_window import BUTTON  # noqa: E402
 from xsession import (  # noqa: E402
     WINDOW_MANAGER, ProgramInXTestCase, differs, save, wait_until)
 
@@ -207,7 +208,12 @@ class MenuInXTest(MenuSteps, ProgramInXTestCase):
         self.assertLessEqual(abs((x - start[0]) - (target[0] - grab[0])), 12)
         self.assertLessEqual(abs((y - start[1]) - (target[1] - grab[1])), 12)
         self.assertEqual(self.session.frame_extents(self.wid), (0, 0, 0, 0))
-        self.assert_stays_still(1.0, "the drag started a pass")
+        # Above START, whose look follows the focus, which the window may take late after the
+        # drag; a pass would change the picture within a frame.
+        x, y = self.session.geometry(self.wid)[:2]
+        self.assert_stays_still(1.0, "the drag started a pass",
+                                covered=(x + BUTTON[0], y + BUTTON[1], x + BUTTON[2],
+                                         y + BUTTON[3]))
 
 
 if __name__ == "__main__":
